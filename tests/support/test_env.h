@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zefo::test {
+
+// Gives this process its own empty HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and
+// XDG_DATA_HOME under a fresh temporary folder, and SDL's dummy audio driver,
+// so a test never touches the real user's files and parallel tests never share
+// a store, a lock or a socket. Called by the test mains before anything else.
+void IsolateEnvironment();
+
+// The temporary folder that holds this process's isolated folders.
+QString TempRoot();
+
+// A new empty folder under TempRoot(), named after `hint`.
+QString NewTempDir(const QString& hint);
+
+// The folder of the generated media fixtures (see tests/fixtures).
+QString FixtureDir();
+QString Fixture(const QString& name);
+
+// Writes `bytes` to `path`, creating or replacing the file; fails the test on error.
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+}  // namespace zefo::test

@@ -1,0 +1,69 @@
+#pragma once
+
+// Zefo's audio engine, offered as the operations of the audio library the
+// player was designed around: streams opened from files, played through one
+// output device, measured and positioned in bytes of the stream's own sample
+// format (16-bit, or 8-bit for 8-bit files; the stream's rate and channels).
+//
+// Decoding: libmpg123 (MPEG 1/2/2.5 layers I-III), libvorbisfile (Ogg Vorbis),
+// libsndfile (WAV), chosen by the file's content. Output: SDL2, resampled to
+// the device rate, volume applied in software to Zefo's own output.
+// SDL_AUDIODRIVER=dummy runs it without a sound device, in real time.
+//
+// Thread safety: every function may be called from any thread. Playback runs
+// on the engine's own threads. Handles are never reused within a process, and
+// every call with handle 0 or a freed handle fails without effect.
+
+#include <cstdint>
+
+namespace zefo {
+
+using HSTREAM = std::uint32_t;
+using HCHANNEL = std::uint32_t;
+
+inline constexpr std::uint32_t BASS_CONFIG_BUFFER = 0;  // playback buffer, ms
+inline constexpr std::uint32_t BASS_SAMPLE_8BITS = 1;   // BASS_CHANNELINFO::flags
+
+struct BASS_CHANNELINFO {
+  std::uint32_t freq = 0;   // sample rate
+  std::uint32_t chans = 0;  // channels
+  std::uint32_t flags = 0;  // BASS_SAMPLE_8BITS for 8-bit sample data
+  std::uint32_t ctype = 0;  // channel type (decoder)
+};
+
+// 2: major version 2 in the low word, minor 0 in the high word.
+std::uint32_t BASS_GetVersion();
+// device 1 is the default output device; false when no device can be opened.
+bool BASS_Init(int device, std::uint32_t freq, std::uint32_t flags, void* win, void* clsid);
+bool BASS_Start();
+bool BASS_Stop();
+bool BASS_Free();
+// BASS_CONFIG_BUFFER: the playback buffer length for streams created later.
+bool BASS_SetConfig(std::uint32_t option, std::uint32_t value);
+// Output volume 0..100; BASS_GetVolume gives back the value last set
+// (100 before any), or -1 (as unsigned) before BASS_Init.
+std::uint32_t BASS_GetVolume();
+bool BASS_SetVolume(std::uint32_t volume);
+
+// `file` is a zero-terminated path (bytes as the file system has them).
+// Returns 0 for anything that cannot be opened or decoded. Creating a stream
+// does not need BASS_Init (durations are measured with short-lived streams).
+HSTREAM BASS_StreamCreateFile(bool mem, const void* file, std::uint64_t offset, std::uint64_t length,
+                              std::uint32_t flags);
+bool BASS_ChannelGetInfo(HCHANNEL handle, BASS_CHANNELINFO* info);
+// Exact length in bytes (-1 as unsigned for a bad handle).
+std::uint64_t BASS_StreamGetLength(HSTREAM handle);
+// Starts playback from the stream's start.
+bool BASS_StreamPlay(HSTREAM handle, bool flush, std::uint32_t flags);
+bool BASS_ChannelPause(HCHANNEL handle);
+bool BASS_ChannelResume(HCHANNEL handle);
+// The position being heard, in bytes; stays at the end once the stream has
+// played out (-1 as unsigned for a bad handle).
+std::uint64_t BASS_ChannelGetPosition(HCHANNEL handle);
+bool BASS_ChannelSetPosition(HCHANNEL handle, std::uint64_t pos);
+// Negative when the handle is not a live stream.
+float BASS_ChannelBytes2Seconds(HCHANNEL handle, std::uint64_t pos);
+std::uint64_t BASS_ChannelSeconds2Bytes(HCHANNEL handle, float seconds);
+bool BASS_StreamFree(HSTREAM handle);
+
+}  // namespace zefo

@@ -1,0 +1,28 @@
+#pragma once
+
+// Small path and command-line helpers shared by start-up and the windows.
+
+#include <QByteArray>
+#include <QString>
+
+namespace zefo {
+
+// The executable's folder with a trailing "/".
+QString ExeDir();
+// The executable's full path.
+QString ExePath();
+// The user's documents folder (xdg-user-dirs' XDG_DOCUMENTS_DIR, else
+// ~/Documents when it exists, else the home folder).
+QString PersonalFolder();
+// The command-line parameters 1..n joined with single blanks, every double
+// quote removed. Paths stay byte strings, as the system gave them.
+// Reads the arguments recorded by SetCommandLine.
+QByteArray JoinedParams();
+// Records the process's arguments (argv[0] included) for JoinedParams.
+void SetCommandLine(int argc, const char* const* argv);
+// The per-user runtime folder "$XDG_RUNTIME_DIR/zefo" (mode 0700), created
+// when missing; a private folder under the temporary folder when there is no
+// usable runtime folder. Empty when none can be made.
+QString RuntimeDir();
+
+}  // namespace zefo

@@ -1,0 +1,65 @@
+#pragma once
+
+// The info line's text: composed once per track from the ID3v1 tag, kept three
+// times over in InfoText and rotated by one character every 100 ms while the
+// scroller runs. Empty InfoText means nothing plays. The widget paints it with
+// PaintInfoView and repaints when repaintRequested is emitted.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QPainter;
+
+namespace zefo {
+
+struct ID3v1Tag;
+
+class InfoLine : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit InfoLine(QObject* parent = nullptr);
+
+  const QString& InfoText() const { return infoText_; }
+  // The text for a file with `tag` (nullptr: the file has no tag) and the
+  // track's duration in whole seconds, once (not tripled).
+  static QString ComposeInfoText(const ID3v1Tag* tag, int durationSeconds);
+  // Reads the file's tag and stores the composed text three times over.
+  // Throws IoError when the tag cannot be read after the file was opened.
+  void BuildInfoText(const QByteArray& path, int durationSeconds);
+  // Empties InfoText and asks for a repaint (the stopped message).
+  void ClearText();
+  // Asks the widget to fill the box with its background (ClearInfoView).
+  void ClearInfoView();
+
+  // The 100 ms scroller, IsPlayingScroller.
+  bool ScrollerRunning() const { return scroller_.isActive(); }
+  void StartScroller();
+  void StopScroller();
+  // One step: rotates InfoText by one character and asks for a repaint while
+  // the box is visible; stops the scroller when it is not.
+  void IsPlayingScrollerTimer();
+  // Whether the info line's box is visible (true when unset).
+  void SetVisibilityProbe(std::function<bool()> probe);
+
+ signals:
+  void repaintRequested();
+  void clearRequested();
+
+ private:
+  QString infoText_;
+  QTimer scroller_;
+  std::function<bool()> visible_;
+};
+
+// Draws the line as the player window shows it: the stopped message when
+// `infoText` is empty, else the text at x 50, the elapsed time at x 5 and its
+// frame, all with an opaque background of `background`.
+void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText, int elapsedSeconds,
+                   const QColor& background);
+
+}  // namespace zefo

@@ -1,0 +1,242 @@
+#include "transport.h"
+
+#include "info_line.h"
+#include "playlist_model.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace zefo {
+
+namespace {
+
+const QString kProductTitle = QStringLiteral("\"Zefo\"");
+
+// Whole seconds, halves to even; -1 for anything that is no time.
+int RoundSeconds(float seconds) {
+  if (!std::isfinite(seconds)) return -1;
+  const float rounded = std::nearbyint(seconds);
+  if (rounded >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (rounded < 0) return -1;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+Transport::Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* parent)
+    : QObject(parent),
+      playlist_(playlist),
+      infoLine_(infoLine),
+      caption_(kProductTitle),
+      trayHint_(kProductTitle),
+      random_(static_cast<std::mt19937::result_type>(
+          std::chrono::system_clock::now().time_since_epoch().count())) {
+  poz_.SetEnabled(false);
+  poz_.SetSliderVisible(false);
+  connect(&poz_, &TrackBar::positionChanged, this, &Transport::PozChange);
+  connect(&volu_, &TrackBar::positionChanged, this, &Transport::VoluChange);
+  pozUpdate_.setInterval(1000);
+  connect(&pozUpdate_, &QTimer::timeout, this, &Transport::PozUpdateTimer);
+  pozUpdate_.start();
+}
+
+Transport::~Transport() = default;
+
+QString Transport::PlayOrPauseCaption() const {
+  return playImageIndex_ != 0 ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+}
+
+void Transport::SetAutoRepeat(bool checked) {
+  if (checked == autoRepeat_) return;
+  autoRepeat_ = checked;
+  emit autoRepeatChanged(checked);
+}
+
+void Transport::SetMixPL(bool checked) {
+  if (checked == mixPL_) return;
+  mixPL_ = checked;
+  emit mixPLChanged(checked);
+}
+
+void Transport::SetAudireOn(bool checked) {
+  if (checked == audireOn_) return;
+  audireOn_ = checked;
+  emit audireOnChanged(checked);
+}
+
+void Transport::SetViewProbes(ViewProbes probes) { probes_ = std::move(probes); }
+
+void Transport::SetSegmentDialog(SegmentDialog dialog) { segmentDialog_ = std::move(dialog); }
+
+void Transport::SetCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  emit captionChanged(caption_);
+}
+
+void Transport::SetTrayHint(const QString& hint) {
+  if (hint == trayHint_) return;
+  trayHint_ = hint;
+  emit trayHintChanged(trayHint_);
+}
+
+void Transport::ResetCaption() {
+  SetCaption(kProductTitle);
+  SetTrayHint(caption_);
+}
+
+void Transport::SetPlayState(bool playing) {
+  const int index = playing ? 1 : 0;
+  if (index == playImageIndex_) return;
+  playImageIndex_ = index;
+  emit playStateChanged(index);
+}
+
+void Transport::SetOutputVolume(int volume) { BASS_SetVolume(static_cast<std::uint32_t>(volume)); }
+
+void Transport::StopPlayback() {
+  infoLine_.ClearText();
+  poz_.SetEnabled(false);
+  poz_.SetSliderVisible(false);
+  infoLine_.StopScroller();
+  BASS_StreamFree(chan_);
+  SetPlayState(false);
+  paused_ = false;
+  ResetCaption();
+}
+
+void Transport::ShowNothingPlays() {
+  paused_ = false;
+  // A file that does not play leaves the stopped indicators, not the last
+  // track's slider and text.
+  poz_.SetEnabled(false);
+  poz_.SetSliderVisible(false);
+  infoLine_.ClearText();
+  infoLine_.StopScroller();
+}
+
+void Transport::PlayFile(const QByteArray& path) {
+  ResetCaption();
+  BASS_StreamFree(chan_);
+  poz_.SetPosition(0);
+  SetPlayState(false);
+
+  chan_ = BASS_StreamCreateFile(false, path.constData(), 0, 0, 0);
+  if (chan_ == 0) {
+    ShowNothingPlays();
+    return;
+  }
+  BASS_CHANNELINFO info;
+  BASS_ChannelGetInfo(chan_, &info);
+  if ((info.flags & BASS_SAMPLE_8BITS) != 0) {
+    BASS_StreamFree(chan_);
+    ShowNothingPlays();
+    return;
+  }
+
+  poz_.SetEnabled(true);
+  poz_.SetSliderVisible(true);
+  poz_.SetMaximum(RoundedLength());
+
+  SetOutputVolume(100 - volu_.Position());
+  BASS_StreamPlay(chan_, false, 0);
+
+  SetPlayState(true);
+  paused_ = false;
+
+  infoLine_.ClearInfoView();
+  infoLine_.BuildInfoText(path, poz_.Maximum());
+  if (!infoLine_.ScrollerRunning()) infoLine_.StartScroller();
+
+  const int selected = playlist_.SelectedIndex();
+  if (selected >= 0 && selected < playlist_.Count()) SetTrayHint(playlist_.Label(selected));
+  SetCaption(trayHint_);
+}
+
+void Transport::SeekToSlider() {
+  if (!poz_.Enabled()) return;
+  BASS_ChannelSetPosition(chan_, BASS_ChannelSeconds2Bytes(chan_, static_cast<float>(poz_.Position())));
+}
+
+bool Transport::HasSelection() const {
+  const int selected = playlist_.SelectedIndex();
+  return selected >= 0 && selected < playlist_.Count();
+}
+
+void Transport::PlayEntry(int index) {
+  playlist_.Select(index);
+  PlayFile(playlist_.Path(index));
+}
+
+void Transport::ResumeAndRefocus() {
+  paused_ = false;
+  SetPlayState(true);
+  BASS_ChannelResume(chan_);
+  if (!probes_.windowVisible || !probes_.windowVisible()) return;
+  const bool listVisible = !probes_.listVisible || probes_.listVisible();
+  emit focusRequested(listVisible ? FocusTarget::PL : FocusTarget::Toolz);
+}
+
+void Transport::xPlayOrPauseClick() {
+  if (playlist_.Count() == 0) return;
+  if (paused_) {
+    ResumeAndRefocus();
+  } else if (playImageIndex_ != 0) {
+    SetPlayState(false);
+    BASS_ChannelPause(chan_);
+    paused_ = true;
+  } else if (HasSelection()) {
+    PlayFile(playlist_.Path(playlist_.SelectedIndex()));
+  }
+}
+
+void Transport::xStopClick() {
+  paused_ = false;
+  SetAudireOn(false);
+  StopPlayback();
+}
+
+void Transport::PLDblClick() {
+  if (HasSelection()) PlayFile(playlist_.Path(playlist_.SelectedIndex()));
+}
+
+void Transport::xGoBackClick() {
+  const int selected = playlist_.SelectedIndex();
+  if (selected <= 0) {
+    StopPlayback();
+  } else {
+    PlayEntry(selected - 1);
+  }
+}
+
+void Transport::xGoNextClick() {
+  const int selected = playlist_.SelectedIndex();
+  if (selected < playlist_.Count() - 1) {
+    PlayEntry(selected + 1);
+  } else {
+    StopPlayback();
+  }
+}
+
+void Transport::PozEnter() {
+  SetPlayState(false);
+  BASS_ChannelPause(chan_);
+  paused_ = true;
+}
+
+void Transport::PozChange() {
+  if (paused_) SeekToSlider();
+}
+
+void Transport::VoluChange() { SetOutputVolume(100 - volu_.Position()); }
+
+int Transport::RoundedPosition() const {
+  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_, BASS_ChannelGetPosition(chan_)));
+}
+
+int Transport::RoundedLength() const {
+  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_, BASS_StreamGetLength(chan_)));
+}
+
+}  // namespace zefo

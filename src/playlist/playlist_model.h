@@ -5,12 +5,18 @@
 // index, which is the current entry of the whole player (-1: none).
 //
 // A list model for the player window's list view (Qt::DisplayRole is the
-// label). Paths are byte strings, exactly as they were added.
+// label, PathRole the path). Paths are byte strings, exactly as they were
+// added. Bulk changes (clear, delete the rest, sort, loading) are one model
+// reset or layout change each. selectedIndexChanged is emitted whenever the
+// selection is set, also when the row number stays but the entry on it
+// changed (a deletion), so a view can follow it.
 
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace zefo {
 
@@ -23,21 +29,35 @@ class PlaylistModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
+  static constexpr int PathRole = Qt::UserRole + 1;
+  using Labeller = std::function<QString(const QByteArray& path)>;
+
   explicit PlaylistModel(QObject* parent = nullptr);
 
   int Count() const;
+  bool IsEmpty() const { return entries_.isEmpty(); }
   QString Label(int index) const;      // PL[index]
   QByteArray Path(int index) const;    // PLFiles[index]
+  QList<QString> Labels() const;       // PL
   QList<QByteArray> Paths() const;     // PLFiles
   int SelectedIndex() const;
   // Selects `index`; anything outside 0..Count()-1 selects nothing (-1).
   void Select(int index);
 
+  // Builds labels; EntryLabel unless replaced (tests, tools). Used from
+  // worker threads when many entries are labelled at once.
+  const Labeller& CurrentLabeller() const { return labeller_; }
+  // An empty one restores EntryLabel.
+  void SetLabeller(Labeller labeller);
+
   // Appends an entry labelled by EntryLabel(path) and selects it.
-  // Throws IoError when the file's tag cannot be read after it was opened.
+  // Throws IoError when the file's tag cannot be read after it was opened;
+  // the playlist is then unchanged.
   void AddEntry(const QByteArray& path);
   // Appends entries whose labels are already built, selecting the last one.
   void AppendEntries(const QList<PlaylistEntry>& entries);
+  // Replaces the whole playlist, selecting the last entry (-1 when empty).
+  void ReplaceEntries(QList<PlaylistEntry> entries);
   void SetLabel(int index, const QString& label);
   // Empties both lists; nothing is selected afterwards.
   void Clear();
@@ -58,8 +78,12 @@ class PlaylistModel : public QAbstractListModel {
   void selectedIndexChanged(int index);
 
  private:
+  bool IsRow(int index) const { return index >= 0 && index < entries_.size(); }
+  void SetSelected(int index);
+
   QList<PlaylistEntry> entries_;
   int selected_ = -1;
+  Labeller labeller_;
 };
 
 }  // namespace zefo

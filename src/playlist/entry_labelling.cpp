@@ -1,0 +1,69 @@
+#include "entry_labelling.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace zefo {
+
+namespace {
+
+constexpr qsizetype kChunk = 32;
+
+int WorkerCount(qsizetype items) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const qsizetype chunks = (items + kChunk - 1) / kChunk;
+  return static_cast<int>(std::min<qsizetype>(std::min(cores, 16u), chunks));
+}
+
+}  // namespace
+
+LabelledEntries LabelEntries(const QList<QByteArray>& paths, const PlaylistModel::Labeller& labeller) {
+  const qsizetype n = paths.size();
+  std::vector<QString> labels(static_cast<std::size_t>(n));
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
+  std::atomic<qsizetype> nextChunk{0};
+  // No entry past the first failure is kept, so workers skip them.
+  std::atomic<qsizetype> firstFailure{n};
+
+  auto work = [&] {
+    for (;;) {
+      const qsizetype begin = nextChunk.fetch_add(kChunk);
+      if (begin >= n) return;
+      const qsizetype end = std::min(n, begin + kChunk);
+      for (qsizetype i = begin; i < end && i < firstFailure.load(std::memory_order_relaxed); ++i) {
+        try {
+          labels[static_cast<std::size_t>(i)] = labeller(paths[i]);
+        } catch (...) {
+          errors[static_cast<std::size_t>(i)] = std::current_exception();
+          qsizetype seen = firstFailure.load();
+          while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
+          }
+          break;
+        }
+      }
+    }
+  };
+
+  const int workers = WorkerCount(n);
+  if (workers <= 1) {
+    work();
+  } else {
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+  }
+
+  LabelledEntries result;
+  const qsizetype kept = firstFailure.load();
+  result.entries.reserve(kept);
+  for (qsizetype i = 0; i < kept; ++i) {
+    result.entries.append({std::move(labels[static_cast<std::size_t>(i)]), paths[i]});
+  }
+  if (kept < n) result.error = errors[static_cast<std::size_t>(kept)];
+  return result;
+}
+
+}  // namespace zefo

@@ -1,0 +1,28 @@
+#pragma once
+
+// Labelling many entries at once (loading a playlist, scanning a folder):
+// the labels are built in parallel on worker threads, and the result keeps
+// the order and the failure rule of adding the entries one by one.
+
+#include "playlist_model.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <exception>
+
+namespace zefo {
+
+struct LabelledEntries {
+  // The entries before the first failure (all of them when none failed).
+  QList<PlaylistEntry> entries;
+  // The first failure in path order, or null.
+  std::exception_ptr error;
+};
+
+// Labels `paths` with `labeller`, which must be safe to call from several
+// threads at once.
+LabelledEntries LabelEntries(const QList<QByteArray>& paths, const PlaylistModel::Labeller& labeller);
+
+}  // namespace zefo

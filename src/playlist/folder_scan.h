@@ -1,0 +1,21 @@
+#pragma once
+
+// The files of one folder, as a Windows file search with the archive
+// attribute lists them: regular files (a symbolic link to one counts),
+// without folders, hidden files (a name beginning with ".") or any other
+// kind of entry, sorted by name compared after upper-casing. Sub-folders are
+// not searched.
+
+#include <QByteArray>
+#include <QList>
+
+namespace zefo {
+
+// The names of the files in `folder`, in listing order. A folder that cannot
+// be opened gives none.
+QList<QByteArray> ListFolderFiles(const QByteArray& folder);
+
+// `folder` + "/" + name of every listed file whose name passes ExtAllowed.
+QList<QByteArray> ScanAudioFiles(const QByteArray& folder);
+
+}  // namespace zefo

@@ -1,0 +1,101 @@
+#include "playlist_commands.h"
+
+#include "entry_labelling.h"
+#include "folder_scan.h"
+#include "io_error.h"
+#include "message_box.h"
+#include "paths.h"
+#include "plf_file.h"
+
+#include <QFile>
+
+#include <exception>
+#include <utility>
+
+namespace zefo {
+
+QString LastFolder;
+
+namespace {
+
+void WarnLeftOut(const QString& file, int leftOut) {
+  if (leftOut == 0) return;
+  ShowMessage({QStringLiteral("Не записано в список \"%1\" путей с переводом строки в имени: %2.")
+                   .arg(file)
+                   .arg(leftOut),
+               QStringLiteral("Zefo"), MessageBoxSpec::Icon::Warning});
+}
+
+void RethrowIfFailed(const LabelledEntries& labelled) {
+  if (labelled.error) std::rethrow_exception(labelled.error);
+}
+
+void WritePlaylist(const PlaylistModel& model, const QString& file) {
+  WarnLeftOut(file, WritePlaylistFile(file, model.Paths()));
+}
+
+}  // namespace
+
+void LoadPlaylist(PlaylistModel& model, const QByteArray& path) {
+  PlaylistFileContent content = ReadPlaylistFile(path);
+  if (!content.opened) {
+    model.Clear();
+    return;
+  }
+  LabelledEntries labelled = LabelEntries(content.paths, model.CurrentLabeller());
+  content.paths.clear();
+  model.ReplaceEntries(std::move(labelled.entries));
+  RethrowIfFailed(labelled);
+  if (content.errorCode != 0) throw IoError(content.errorCode);
+  if (model.Count() > 0) model.Select(0);
+}
+
+void LoadPlaylist(PlaylistModel& model, const QString& path) { LoadPlaylist(model, QFile::encodeName(path)); }
+
+void SavePlaylist(const PlaylistModel& model, const QString& file) { WritePlaylist(model, file); }
+
+void PlayPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path) {
+  LoadPlaylist(model, path);
+  if (model.Count() > 0) playback.PlayFile(model.Path(0));
+}
+
+void AddFolder(PlaylistModel& model, const QString& folder) {
+  LastFolder = folder;
+  LabelledEntries labelled = LabelEntries(ScanAudioFiles(QFile::encodeName(LastFolder)), model.CurrentLabeller());
+  model.AppendEntries(labelled.entries);
+  RethrowIfFailed(labelled);
+}
+
+void PlayFolder(PlaylistModel& model, PlaybackControl& playback, const QString& folder) {
+  LastFolder = folder;
+  LabelledEntries labelled = LabelEntries(ScanAudioFiles(QFile::encodeName(LastFolder)), model.CurrentLabeller());
+  model.ReplaceEntries(std::move(labelled.entries));
+  RethrowIfFailed(labelled);
+  if (model.Count() == 0) return;
+  model.Select(0);
+  playback.PlayFile(model.Path(0));
+}
+
+void ClearPL(PlaylistModel& model, PlaybackControl& playback) {
+  model.Clear();
+  playback.StopPlayback();
+}
+
+QString HandoffFilePath() {
+  const QString runtime = RuntimeDir();
+  return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/default.plf");
+}
+
+void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback) {
+  playback.SetOutputVolume(0);
+  playback.StopPlayback();
+  LoadPlaylist(model, HandoffFilePath());
+  if (model.Count() > 0) playback.PlayFile(model.Path(0));
+}
+
+void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir) {
+  if (model.IsEmpty()) return;
+  WritePlaylist(model, personalDir + QStringLiteral("/default.plf"));
+}
+
+}  // namespace zefo

@@ -1,0 +1,63 @@
+#pragma once
+
+// The playlist commands of the player window, after their dialogs: the
+// window passes the chosen file or folder. Entries are labelled in parallel
+// and inserted with one model change; the result is that of adding them one
+// by one: file order, the last added selected, and an IoError while
+// labelling entry k keeps entries 0..k-1 (the last of them selected) and is
+// rethrown, ending the command.
+//
+// Writing a playlist throws PlaylistWriteError (plf_file.h) with a message
+// naming the file; the window shows it with ShowMessage, captioned "Zefo".
+// Paths that a playlist file cannot hold are left out of it, and a warning
+// box says how many.
+
+#include "playback_control.h"
+#include "playlist_model.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zefo {
+
+// The folder last confirmed in the folder browser, for one run: the
+// browser's starting folder and the folder scanned.
+extern QString LastFolder;
+
+// Replaces the playlist with the entries of a playlist file and selects
+// entry 0. A file that cannot be opened leaves the playlist empty, silently.
+// Playback is not touched.
+void LoadPlaylist(PlaylistModel& model, const QByteArray& path);
+void LoadPlaylist(PlaylistModel& model, const QString& path);
+
+// SavePLClick's write: the paths to `file`, replacing it as a whole.
+void SavePlaylist(const PlaylistModel& model, const QString& file);
+
+// PlayPLMuClick after its dialog: loads the file, then plays entry 0.
+void PlayPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path);
+
+// xAddFolderClick after the browser: LastFolder := folder, and its audio
+// files are appended, the last one selected. Playback is not touched.
+void AddFolder(PlaylistModel& model, const QString& folder);
+
+// PlayFldClick after the browser: LastFolder := folder, the playlist is
+// replaced by the folder's audio files, and entry 0 is selected and played.
+// An empty folder leaves the playlist empty and playback as it was.
+void PlayFolder(PlaylistModel& model, PlaybackControl& playback, const QString& folder);
+
+// ClearPLClick: empties the playlist, then stops playback.
+void ClearPL(PlaylistModel& model, PlaybackControl& playback);
+
+// The hand-off file a second start writes: RuntimeDir() + "/default.plf"
+// (empty when there is no runtime folder).
+QString HandoffFilePath();
+
+// The running instance's side of a hand-off: output volume 0, stop, load the
+// hand-off file and play its first entry when there is one.
+void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback);
+
+// The save at exit: the playlist to personalDir + "/default.plf" when it is
+// not empty; an empty playlist leaves the file of an earlier run alone.
+void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir);
+
+}  // namespace zefo

@@ -1,0 +1,144 @@
+#include "plf_file.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zefo {
+
+namespace {
+
+constexpr char kEndOfText = 26;
+constexpr qsizetype kReadChunk = 1 << 16;
+
+// Closes the descriptor when the reader is done with it.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void PlfLineReader::Feed(QByteArrayView bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end && !ended_) {
+    // The run up to the next byte that needs a decision is copied at once.
+    const char* run = p;
+    while (run < end && *run != '\n' && *run != '\r' && *run != kEndOfText) ++run;
+    if (run > p) {
+      line_.append(p, run - p);
+      lineStarted_ = true;
+    }
+    if (run == end) break;
+    switch (*run) {
+      case '\n':
+        lines_.append(std::exchange(line_, QByteArray()));
+        lineStarted_ = false;
+        break;
+      case '\r':
+        lineStarted_ = true;
+        break;
+      default:
+        ended_ = true;
+        break;
+    }
+    p = run + 1;
+  }
+}
+
+QList<QByteArray> PlfLineReader::Finish() {
+  if (lineStarted_) lines_.append(std::exchange(line_, QByteArray()));
+  lineStarted_ = false;
+  return std::exchange(lines_, {});
+}
+
+QList<QByteArray> ParsePlaylistText(QByteArrayView text) {
+  PlfLineReader reader;
+  reader.Feed(text);
+  return reader.Finish();
+}
+
+PlaylistFileContent ReadPlaylistFile(const QByteArray& path) {
+  PlaylistFileContent content;
+  if (path.isEmpty() || path.contains('\0')) return content;
+  // Non-blocking so that opening a pipe cannot hang; only regular files are read.
+  const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return content;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return content;
+  content.opened = true;
+
+  PlfLineReader reader;
+  QByteArray buffer(kReadChunk, Qt::Uninitialized);
+  while (!reader.Ended()) {
+    const ssize_t got = ::read(fd.get(), buffer.data(), static_cast<std::size_t>(buffer.size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      content.errorCode = errno;
+      break;
+    }
+    if (got == 0) break;
+    reader.Feed(QByteArrayView(buffer.constData(), got));
+  }
+  content.paths = reader.Finish();
+  return content;
+}
+
+bool FitsPlaylistLine(QByteArrayView path) {
+  for (const char c : path) {
+    if (c == '\r' || c == '\n' || c == kEndOfText) return false;
+  }
+  return true;
+}
+
+EncodedPlaylist EncodePlaylist(const QList<QByteArray>& paths) {
+  EncodedPlaylist encoded;
+  qsizetype size = 0;
+  for (const QByteArray& path : paths) size += path.size() + 2;
+  encoded.text.reserve(size);
+  for (const QByteArray& path : paths) {
+    if (!FitsPlaylistLine(path)) {
+      ++encoded.leftOut;
+      continue;
+    }
+    encoded.text.append(path);
+    encoded.text.append("\r\n", 2);
+  }
+  return encoded;
+}
+
+PlaylistWriteError::PlaylistWriteError(const QString& fileName, const QString& reason)
+    : std::runtime_error(
+          QStringLiteral("Не удалось записать файл списка \"%1\": %2").arg(fileName, reason).toStdString()),
+      fileName_(fileName) {}
+
+int WritePlaylistFile(const QString& file, const QList<QByteArray>& paths) {
+  const EncodedPlaylist encoded = EncodePlaylist(paths);
+  // QSaveFile writes a temporary file beside the target, syncs it to disk and
+  // renames it over the target on commit; it never falls back to writing in place.
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) throw PlaylistWriteError(file, out.errorString());
+  if (out.write(encoded.text) != encoded.text.size()) {
+    const QString reason = out.errorString();
+    out.cancelWriting();
+    throw PlaylistWriteError(file, reason);
+  }
+  if (!out.commit()) throw PlaylistWriteError(file, out.errorString());
+  return encoded.leftOut;
+}
+
+}  // namespace zefo

@@ -1,0 +1,79 @@
+#pragma once
+
+// Playlist files (.plf): one path per line as raw bytes, CR LF after each.
+//
+// Reading: a line ends at LF (a CR before it belongs to the line end); any
+// other CR is dropped; byte 26 (Ctrl+Z) ends the text; a last line without a
+// line end counts; lines have no length limit; every line is one path, an
+// empty line an empty path.
+//
+// Writing replaces the file as a whole: a temporary file in the same folder,
+// flushed and synced, then renamed over the old one, so a failure at any
+// point leaves the previous file intact. A path holding CR, LF or byte 26
+// would read back as other paths; it is left out of the file, and the
+// writer says how many were left out.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+namespace zefo {
+
+// Splits playlist text fed in pieces of any size.
+class PlfLineReader {
+ public:
+  void Feed(QByteArrayView bytes);
+  // True once byte 26 was seen: further input is ignored.
+  bool Ended() const { return ended_; }
+  // The lines read, the unfinished last one included.
+  QList<QByteArray> Finish();
+
+ private:
+  QList<QByteArray> lines_;
+  QByteArray line_;
+  bool lineStarted_ = false;
+  bool ended_ = false;
+};
+
+QList<QByteArray> ParsePlaylistText(QByteArrayView text);
+
+struct PlaylistFileContent {
+  bool opened = false;            // false: missing, unreadable or not a regular file
+  QList<QByteArray> paths;        // the lines read before any failure
+  int errorCode = 0;              // errno of a read failure after opening, else 0
+};
+
+// Reads a playlist file. Only regular files are read (a symbolic link to one
+// counts): a folder, a device or a pipe gives opened == false.
+PlaylistFileContent ReadPlaylistFile(const QByteArray& path);
+
+// Whether `path` can stand in a playlist file as one line.
+bool FitsPlaylistLine(QByteArrayView path);
+
+struct EncodedPlaylist {
+  QByteArray text;
+  int leftOut = 0;  // paths that FitsPlaylistLine rejected
+};
+EncodedPlaylist EncodePlaylist(const QList<QByteArray>& paths);
+
+// A playlist file that could not be written. what() is the message for the
+// user (UTF-8): "Не удалось записать файл списка \"<file>\": <reason>".
+class PlaylistWriteError : public std::runtime_error {
+ public:
+  PlaylistWriteError(const QString& fileName, const QString& reason);
+  const QString& fileName() const { return fileName_; }
+  QString message() const { return QString::fromUtf8(what()); }
+
+ private:
+  QString fileName_;
+};
+
+// Writes `paths` to `file`, replacing it as a whole. Returns how many paths
+// were left out (see above). Throws PlaylistWriteError; the old file is then
+// unchanged.
+int WritePlaylistFile(const QString& file, const QList<QByteArray>& paths);
+
+}  // namespace zefo

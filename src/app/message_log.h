@@ -1,0 +1,19 @@
+#pragma once
+
+// For tests of the whole program: when ZEFO_MESSAGE_LOG names a file, every
+// message box is appended to it as one line "icon<TAB>caption<TAB>text"
+// (icon: None, Information, Warning or Critical; a line break in the text is
+// written as "\n") instead of being shown.
+
+#include "message_box.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zefo {
+
+QByteArray MessageLogLine(const MessageBoxSpec& box);
+// Installs the logging presenter when ZEFO_MESSAGE_LOG is set; true then.
+bool InstallMessageLogFromEnvironment();
+
+}  // namespace zefo

@@ -1,0 +1,59 @@
+#include "quit_on_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zefo {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+struct sigaction g_oldTerm {};
+struct sigaction g_oldInt {};
+
+void OnSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(g_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
+  if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    qWarning("zefo: no pipe for SIGTERM and SIGINT");
+    return;
+  }
+  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::Drain);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, &g_oldTerm);
+  ::sigaction(SIGINT, &action, &g_oldInt);
+}
+
+QuitOnSignals::~QuitOnSignals() {
+  if (notifier_ == nullptr) return;
+  ::sigaction(SIGTERM, &g_oldTerm, nullptr);
+  ::sigaction(SIGINT, &g_oldInt, nullptr);
+  delete notifier_;
+  ::close(g_pipe[0]);
+  ::close(g_pipe[1]);
+  g_pipe[0] = g_pipe[1] = -1;
+}
+
+void QuitOnSignals::Drain() {
+  char buffer[64];
+  while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+  QCoreApplication::quit();
+}
+
+}  // namespace zefo

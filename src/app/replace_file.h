@@ -1,0 +1,16 @@
+#pragma once
+
+// Replacing a file as a whole: the content goes to a temporary file beside it,
+// which is then renamed over it, so a reader sees the old file or the new one,
+// never a part. Paths are byte strings. Each returns 0 or the errno of the
+// step that failed; the temporary file is removed then.
+
+#include <QByteArray>
+
+namespace zefo {
+
+int ReplaceFileWith(const QByteArray& path, const QByteArray& content);
+// Copies the regular file `source`; anything else (a folder, a pipe) fails.
+int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source);
+
+}  // namespace zefo

@@ -1,0 +1,58 @@
+#include "run_zefo.h"
+
+#include "display.h"
+#include "first_run.h"
+#include "handoff_server.h"
+#include "instance_paths.h"
+#include "paths.h"
+#include "personal_dir.h"
+#include "quit_on_signals.h"
+#include "single_instance.h"
+#include "startup_windows.h"
+#include "zefo_application.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace zefo {
+
+int RunZefo(int argc, char** argv, StartupWindows* windows) {
+  SetCommandLine(argc, argv);
+  // Before the application object: a second start must stay light.
+  if (const std::optional<int> secondInstanceExit = CheckSingleInstance()) return *secondInstanceExit;
+  if (!HasGraphicalDisplay()) {
+    std::fputs("zefo: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)\n", stderr);
+    return 1;
+  }
+
+  const bool firstRun = FirstRun();
+  if (firstRun) FirstRunDefaults([windows] {
+      if (windows != nullptr) windows->RegisterPlaylistType();
+    });
+
+  ZefoApplication app(argc, argv);
+  const QuitOnSignals quitOnSignals;
+
+  std::unique_ptr<HandoffServer> handoff;
+  if (windows != nullptr) {
+    windows->Create();
+    // The socket exists only once a player window can receive the hand-off.
+    handoff = std::make_unique<HandoffServer>(InstancePaths::ForUser().socket);
+    windows->ConnectHandoff(*handoff);
+    if (firstRun) windows->FirstRunAssociations();
+  }
+
+  const QString personalDir = PersonalDirIn(PersonalFolder());
+  EnterPersonalDir(personalDir);
+  if (windows != nullptr) {
+    windows->SetPersonalDir(personalDir);
+    windows->ShowMainWindow();
+  }
+
+  const int exitCode = app.exec();
+  handoff.reset();
+  if (windows != nullptr) windows->Destroy();
+  return exitCode;
+}
+
+}  // namespace zefo

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the start-up needs from the windows (src/ui). RunZefo calls these in
+// the order of the start: RegisterPlaylistType (first run only, before the
+// application object), Create, ConnectHandoff, FirstRunAssociations (first
+// run only), SetPersonalDir, ShowMainWindow, the event loop, Destroy.
+
+#include <QString>
+
+namespace zefo {
+
+class HandoffServer;
+
+class StartupWindows {
+ public:
+  virtual ~StartupWindows() = default;
+
+  // The ".plf" file type of the first run; no window or application exists yet.
+  virtual void RegisterPlaylistType() = 0;
+  // Creates the splash, the options window, the tag editor, the player window
+  // and the segment-loop dialog, in this order, none of them visible.
+  virtual void Create() = 0;
+  // Connects the player window's hand-off receiver to `server`, which lives
+  // until after the event loop.
+  virtual void ConnectHandoff(HandoffServer& server) = 0;
+  // The audio file types of the first run, once the windows exist.
+  virtual void FirstRunAssociations() = 0;
+  // The user's Zefo folder, for the saved playlist.
+  virtual void SetPersonalDir(const QString& dir) = 0;
+  // The splash, on entering the event loop.
+  virtual void ShowMainWindow() = 0;
+  // Destroys the windows in the reverse order of their creation, after the
+  // event loop and while the application object still exists.
+  virtual void Destroy() = 0;
+};
+
+}  // namespace zefo

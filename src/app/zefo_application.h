@@ -1,0 +1,30 @@
+#pragma once
+
+// The application object. An exception that no command catches ends that
+// command only: it is shown in a box captioned with the application title
+// ("I/O error N" for an IoError) and the program goes on.
+
+#include "message_box.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace zefo {
+
+inline const QString kApplicationTitle = QStringLiteral("Zefo");
+
+// The box for an error that reached the event loop.
+MessageBoxSpec UncaughtErrorBox(const QString& text);
+void ShowUncaughtError(const std::exception& error);
+
+class ZefoApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  ZefoApplication(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace zefo

@@ -6,7 +6,9 @@
 // PaintInfoView and repaints when repaintRequested is emitted.
 
 #include <QByteArray>
+#include <QColor>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
@@ -40,8 +42,8 @@ class InfoLine : public QObject {
   bool ScrollerRunning() const { return scroller_.isActive(); }
   void StartScroller();
   void StopScroller();
-  // One step: rotates InfoText by one character and asks for a repaint while
-  // the box is visible; stops the scroller when it is not.
+  // One step: rotates InfoText by one character (a whole code point) and asks
+  // for a repaint while the box is visible; stops the scroller when it is not.
   void IsPlayingScrollerTimer();
   // Whether the info line's box is visible (true when unset).
   void SetVisibilityProbe(std::function<bool()> probe);

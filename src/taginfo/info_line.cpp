@@ -1,0 +1,71 @@
+#include "info_line.h"
+
+#include "conversions.h"
+#include "entry_label.h"
+#include "id3v1.h"
+
+#include <algorithm>
+
+namespace zefo {
+namespace {
+
+constexpr int kScrollIntervalMs = 100;
+const QString kGap = QStringLiteral("    ");
+
+}  // namespace
+
+InfoLine::InfoLine(QObject* parent) : QObject(parent) {
+  scroller_.setInterval(kScrollIntervalMs);
+  connect(&scroller_, &QTimer::timeout, this, &InfoLine::IsPlayingScrollerTimer);
+}
+
+QString InfoLine::ComposeInfoText(const ID3v1Tag* tag, int durationSeconds) {
+  if (tag == nullptr) return QStringLiteral("Тег не найден - информация недоступна. :-( ");
+
+  QString text = QStringLiteral("Исполнитель - ") + TagText(tag->Artist) + QStringLiteral("    Композиция - ") +
+                 TagText(tag->Title);
+  if (tag->Album[0] != '\0') text += QStringLiteral(", из альбома ") + TagText(tag->Album);
+  text += kGap;
+  text += QStringLiteral("Время - ") + FormatTime(durationSeconds) + kGap;
+  if (tag->Genre < kUnknownGenre) text += QStringLiteral("Жанр - ") + Genres[tag->Genre] + kGap;
+  if (const std::int32_t year = TagYear(tag->Year); year > 0)
+    text += QStringLiteral("Год выпуска - ") + IntToStrS(year) + kGap;
+  if (tag->Comment[0] != '\0') text += TagText(tag->Comment) + kGap;
+  return text;
+}
+
+void InfoLine::BuildInfoText(const QByteArray& path, int durationSeconds) {
+  ID3v1Tag tag{};
+  const bool hasTag = ReadTag(path, tag);
+  infoText_ = ComposeInfoText(hasTag ? &tag : nullptr, durationSeconds).repeated(3);
+}
+
+void InfoLine::ClearText() {
+  infoText_.clear();
+  emit repaintRequested();
+}
+
+void InfoLine::ClearInfoView() { emit clearRequested(); }
+
+void InfoLine::StartScroller() {
+  if (!scroller_.isActive()) scroller_.start();
+}
+
+void InfoLine::StopScroller() { scroller_.stop(); }
+
+void InfoLine::IsPlayingScrollerTimer() {
+  if (visible_ && !visible_()) {
+    scroller_.stop();
+    return;
+  }
+  if (!infoText_.isEmpty()) {
+    const bool pair = infoText_.size() > 1 && infoText_[0].isHighSurrogate() && infoText_[1].isLowSurrogate();
+    QChar* chars = infoText_.data();
+    std::rotate(chars, chars + (pair ? 2 : 1), chars + infoText_.size());
+  }
+  emit repaintRequested();
+}
+
+void InfoLine::SetVisibilityProbe(std::function<bool()> probe) { visible_ = std::move(probe); }
+
+}  // namespace zefo

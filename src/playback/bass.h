@@ -24,6 +24,13 @@ using HCHANNEL = std::uint32_t;
 inline constexpr std::uint32_t BASS_CONFIG_BUFFER = 0;  // playback buffer, ms
 inline constexpr std::uint32_t BASS_SAMPLE_8BITS = 1;   // BASS_CHANNELINFO::flags
 
+// BASS_CHANNELINFO::ctype: the decoder that reads the stream.
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_OGG = 0x10002;
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_MP1 = 0x10003;
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_MP2 = 0x10004;
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_MP3 = 0x10005;
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_WAV = 0x40000;
+
 struct BASS_CHANNELINFO {
   std::uint32_t freq = 0;   // sample rate
   std::uint32_t chans = 0;  // channels

@@ -1,0 +1,128 @@
+#include "sniff.h"
+
+#include "byte_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <vector>
+
+namespace zefo::engine {
+namespace {
+
+constexpr std::size_t kProbeBytes = 12 * 1024;
+constexpr std::size_t kSyncSearchBytes = 4096;
+constexpr int kFramesInARun = 3;
+
+// kbit/s by [version 1 or 2/2.5][layer - 1][index 1..14]
+constexpr std::uint16_t kBitrates[2][3][15] = {
+    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
+};
+constexpr std::uint32_t kRates[3] = {44100, 48000, 32000};
+
+std::uint32_t Id3v2Size(const unsigned char* b, std::size_t n) {
+  if (n < 10 || std::memcmp(b, "ID3", 3) != 0) return 0;
+  if (b[3] == 0xFF || b[4] == 0xFF || ((b[6] | b[7] | b[8] | b[9]) & 0x80) != 0) return 0;
+  const std::uint32_t body = (std::uint32_t{b[6]} << 21) | (std::uint32_t{b[7]} << 14) |
+                             (std::uint32_t{b[8]} << 7) | std::uint32_t{b[9]};
+  const std::uint32_t footer = (b[5] & 0x10) != 0 ? 10 : 0;
+  return 10 + body + footer;
+}
+
+// True when a run of frames starts at `at`: kFramesInARun headers of one
+// stream, or fewer that end exactly at the end of the data or at an ID3v1 tag.
+bool FrameRunAt(const std::vector<unsigned char>& data, std::size_t at, bool data_is_whole_file) {
+  const MpegHeader first = ParseMpegHeader(&data[at]);
+  if (!first.valid()) return false;
+  std::size_t pos = at;
+  for (int frames = 0; frames < kFramesInARun; ++frames) {
+    pos += (frames == 0 ? first : ParseMpegHeader(&data[pos])).frame_bytes;
+    if (frames + 1 == kFramesInARun) return true;
+    if (data_is_whole_file && (pos == data.size() || (pos + 3 <= data.size() && std::memcmp(&data[pos], "TAG", 3) == 0))) {
+      return true;
+    }
+    if (pos + 4 > data.size()) return false;
+    const MpegHeader next = ParseMpegHeader(&data[pos]);
+    if (!next.valid() || !next.SameStream(first)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MpegHeader ParseMpegHeader(const unsigned char* b) {
+  MpegHeader h;
+  if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0) return h;
+  const int version_bits = (b[1] >> 3) & 3;
+  const int layer_bits = (b[1] >> 1) & 3;
+  const int bitrate_index = b[2] >> 4;
+  const int rate_index = (b[2] >> 2) & 3;
+  const int padding = (b[2] >> 1) & 1;
+  if (version_bits == 1 || layer_bits == 0 || bitrate_index == 0 || bitrate_index == 15 || rate_index == 3 ||
+      (b[3] & 3) == 2) {
+    return h;
+  }
+  const int version = version_bits == 3 ? 1 : version_bits == 2 ? 2 : 25;
+  const int layer = 4 - layer_bits;
+  const std::uint32_t bitrate = 1000u * kBitrates[version == 1 ? 0 : 1][layer - 1][bitrate_index];
+  const std::uint32_t rate = kRates[rate_index] / (version == 1 ? 1 : version == 2 ? 2 : 4);
+  std::uint32_t bytes = 0;
+  if (layer == 1) {
+    bytes = (12 * bitrate / rate + static_cast<std::uint32_t>(padding)) * 4;
+  } else if (layer == 3 && version != 1) {
+    bytes = 72 * bitrate / rate + static_cast<std::uint32_t>(padding);
+  } else {
+    bytes = 144 * bitrate / rate + static_cast<std::uint32_t>(padding);
+  }
+  h.version = version;
+  h.layer = layer;
+  h.rate = rate;
+  h.frame_bytes = bytes;
+  return h;
+}
+
+Sniffed SniffContent(ByteSource& source) {
+  Sniffed result;
+  std::vector<unsigned char> head(kProbeBytes);
+  std::int64_t got = source.Read(head.data(), head.size());
+  if (got < 4) {
+    source.Seek(0, SEEK_SET);
+    return result;
+  }
+  head.resize(static_cast<std::size_t>(got));
+  if (head.size() >= 12 && (std::memcmp(head.data(), "RIFF", 4) == 0 || std::memcmp(head.data(), "RIFX", 4) == 0 ||
+                            std::memcmp(head.data(), "RF64", 4) == 0) &&
+      std::memcmp(&head[8], "WAVE", 4) == 0) {
+    result.container = Container::kWave;
+  } else if (std::memcmp(head.data(), "OggS", 4) == 0) {
+    result.container = Container::kOgg;
+  } else {
+    std::uint64_t start = 0;
+    // A file may carry more than one ID3v2 tag in a row.
+    while (const std::uint32_t tag = Id3v2Size(head.data(), head.size())) {
+      start += tag;
+      if (source.Seek(static_cast<std::int64_t>(start), SEEK_SET) < 0) break;
+      head.assign(kProbeBytes, 0);
+      got = source.Read(head.data(), head.size());
+      head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    const bool whole_file = start + head.size() >= source.Size();
+    const std::size_t last = head.size() < 4 ? 0 : std::min(kSyncSearchBytes, head.size() - 3);
+    for (std::size_t at = 0; at < last; ++at) {
+      if (head[at] == 0xFF && FrameRunAt(head, at, whole_file)) {
+        result.container = Container::kMpeg;
+        result.mpeg_layer = ParseMpegHeader(&head[at]).layer;
+        break;
+      }
+    }
+  }
+  source.Seek(0, SEEK_SET);
+  return result;
+}
+
+}  // namespace zefo::engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "decoder.h"
+#include "pcm_ring.h"
+#include "rate_converter.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace zefo::engine {
+
+// One opened file: its decoder and, once played, a decoder thread that fills a
+// buffer of output frames (stereo, the device rate) which the output device's
+// callback mixes. Positions are in the stream's own frames.
+class Stream {
+ public:
+  Stream(std::unique_ptr<Decoder> decoder, std::uint32_t buffer_ms);
+  ~Stream();
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  const PcmFormat& Format() const { return format_; }
+  std::uint32_t ChannelType() const { return ctype_; }
+  std::uint64_t LengthFrames();
+
+  // Starts playing from the first frame at `output_rate`; false when the
+  // sample format cannot be converted.
+  bool Play(std::uint32_t output_rate);
+  bool Pause();
+  bool Resume();
+  // False beyond the end.
+  bool SetPosition(std::uint64_t frame);
+  // The frame being heard; the end once the stream has played out.
+  std::uint64_t PositionFrames();
+  bool IsPlaying();
+  // Ends playback and the decoder thread at once.
+  void Stop();
+
+  // Called by the output callback: adds up to `frames` frames to `mix`.
+  void MixInto(std::int32_t* mix, std::size_t frames);
+
+ private:
+  enum class State { kStopped, kPlaying, kPaused, kEnded };
+
+  void StopThread();
+  void DecodeLoop(std::unique_ptr<RateConverter> converter);
+  std::uint64_t HeardFrameLocked() const;
+  void FlushLocked(std::uint64_t frame);
+  std::size_t RoomNeededLocked() const;
+
+  std::unique_ptr<Decoder> decoder_;
+  std::mutex decoder_mutex_;  // guards decoder_ and known_length_
+  std::optional<std::uint64_t> known_length_;  // set once the decoder ran to its end
+  const PcmFormat format_;
+  const std::uint32_t ctype_;
+  const std::uint32_t buffer_ms_;
+
+  std::mutex control_mutex_;  // one Play or Stop at a time
+  std::mutex mutex_;  // guards everything below
+  std::condition_variable wake_decoder_;
+  State state_ = State::kStopped;
+  std::uint32_t output_rate_ = 0;
+  std::unique_ptr<PcmRing> ring_;
+  std::uint64_t base_frame_ = 0;       // stream frame of the first output frame since the last seek
+  std::uint64_t consumed_frames_ = 0;  // output frames taken by the callback since then
+  std::uint64_t end_frame_ = 0;        // valid when decoded_all_
+  bool decoded_all_ = false;           // the ring holds the rest of the stream
+  std::optional<std::uint64_t> pending_seek_;
+  std::uint64_t generation_ = 0;  // bumped by every flush; stale decoded data is dropped
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+}  // namespace zefo::engine

@@ -9,6 +9,8 @@ namespace zefo {
 
 // The executable's folder with a trailing "/".
 QString ExeDir();
+// The folder part of `path` up to and with its last "/"; "" when it has none.
+QString FolderWithSlash(const QString& path);
 // The executable's full path.
 QString ExePath();
 // The user's documents folder (xdg-user-dirs' XDG_DOCUMENTS_DIR, else

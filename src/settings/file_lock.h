@@ -1,0 +1,27 @@
+#pragma once
+
+// An advisory lock (flock) on a lock file, held for the object's lifetime.
+// The kernel drops it when the process dies, so a killed holder never leaves
+// it taken.
+
+#include <QString>
+
+namespace zefo {
+
+class FileLock {
+ public:
+  enum class Mode { Wait, TryOnce };
+
+  // Creates the lock file (mode 0600) when missing and takes the lock.
+  FileLock(const QString& path, Mode mode);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace zefo

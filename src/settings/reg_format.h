@@ -1,0 +1,25 @@
+#pragma once
+
+// The text form of one root of the settings store, close to a .reg export:
+//
+//   ; comment
+//   [SOFTWARE\Quarvel\Zefo]
+//   "name"="text"
+//   @="the key's default value"
+//
+// UTF-8; in quoted texts \\, \", \r, \n and \0 stand for themselves.
+
+#include "reg_tree.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace zefo {
+
+QByteArray FormatRegTree(const RegTree& tree, const QString& rootName);
+// Nothing when the text is not a store of this form (or not valid UTF-8).
+std::optional<RegTree> ParseRegTree(const QByteArray& bytes);
+
+}  // namespace zefo

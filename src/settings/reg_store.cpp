@@ -1,0 +1,118 @@
+#include "reg_store.h"
+
+#include "file_lock.h"
+#include "reg_format.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <sys/stat.h>
+
+namespace zefo {
+namespace {
+
+std::shared_ptr<const RegTree> EmptyTree() {
+  static const auto empty = std::make_shared<const RegTree>();
+  return empty;
+}
+
+}  // namespace
+
+RegStore::RegStore(QString filePath, QString rootName)
+    : path_(std::move(filePath)), rootName_(std::move(rootName)), lockPath_(path_ + ".lock") {}
+
+std::shared_ptr<const RegTree> RegStore::Snapshot() {
+  std::lock_guard guard(mutex_);
+  const std::optional<FileIdentity> identity = IdentityOf(path_);
+  if (cache_ && identity && cache_->identity == identity) return cache_->tree;
+
+  const FileContents contents = ReadWholeFile(path_);
+  switch (contents.status) {
+    case FileContents::Status::Missing:
+      cache_.reset();
+      return EmptyTree();
+    case FileContents::Status::Failed:
+      cache_.reset();
+      return nullptr;
+    case FileContents::Status::Read:
+      break;
+  }
+  if (std::optional<RegTree> parsed = ParseRegTree(contents.bytes)) {
+    cache_ = Loaded{std::make_shared<const RegTree>(*std::move(parsed)), contents.identity};
+    return cache_->tree;
+  }
+  // Unparseable: keep it aside under the lock, unless a writer has just replaced it.
+  if (!EnsureFolder()) return nullptr;
+  FileLock lock(lockPath_, FileLock::Mode::Wait);
+  if (!lock.locked()) return nullptr;
+  std::optional<Loaded> loaded = LoadLocked();
+  if (!loaded) return nullptr;
+  cache_ = loaded->identity ? loaded : std::nullopt;
+  return loaded->tree;
+}
+
+bool RegStore::Modify(const std::function<RegTree::Change(RegTree&)>& change) {
+  std::lock_guard guard(mutex_);
+  if (!EnsureFolder()) return false;
+  FileLock lock(lockPath_, FileLock::Mode::Wait);
+  if (!lock.locked()) return false;
+  std::optional<Loaded> loaded = LoadLocked();
+  if (!loaded) return false;
+  if (loaded->identity) cache_ = loaded;
+
+  RegTree tree = *loaded->tree;
+  switch (change(tree)) {
+    case RegTree::Change::Refused: return false;
+    case RegTree::Change::Unchanged: return true;
+    case RegTree::Change::Changed: break;
+  }
+  FileIdentity written;
+  if (!ReplaceFileAtomically(path_, FormatRegTree(tree, rootName_), &written)) {
+    cache_.reset();
+    return false;
+  }
+  cache_ = Loaded{std::make_shared<const RegTree>(std::move(tree)), written};
+  return true;
+}
+
+std::optional<RegStore::Loaded> RegStore::LoadLocked() {
+  const FileContents contents = ReadWholeFile(path_);
+  switch (contents.status) {
+    case FileContents::Status::Missing: return Loaded{EmptyTree(), std::nullopt};
+    case FileContents::Status::Failed: return std::nullopt;
+    case FileContents::Status::Read: break;
+  }
+  if (std::optional<RegTree> parsed = ParseRegTree(contents.bytes)) {
+    return Loaded{std::make_shared<const RegTree>(*std::move(parsed)), contents.identity};
+  }
+  if (!KeepAsideLocked()) return std::nullopt;
+  return Loaded{EmptyTree(), std::nullopt};
+}
+
+bool RegStore::KeepAsideLocked() {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString base = path_ + QStringLiteral(".corrupt-") + stamp;
+  for (int n = 0; n < 100; ++n) {
+    const QString aside = n == 0 ? base : base + u'-' + QString::number(n);
+    if (QFile::exists(aside)) continue;
+    if (QFile::rename(path_, aside)) {
+      qWarning("zefo: the settings file %s could not be read; it was kept as %s",
+               qUtf8Printable(path_), qUtf8Printable(aside));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RegStore::EnsureFolder() const {
+  const QString folder = QFileInfo(path_).absolutePath();
+  if (QFileInfo(folder).isDir()) return true;
+  QDir().mkpath(QFileInfo(folder).absolutePath());
+  ::mkdir(QFile::encodeName(folder).constData(), 0700);
+  return QFileInfo(folder).isDir();
+}
+
+}  // namespace zefo

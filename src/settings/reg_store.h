@@ -1,0 +1,56 @@
+#pragma once
+
+// One root of the settings store kept in one text file. Reads come from a
+// cache that is checked against the file's identity, so an unchanged file is
+// parsed once. A change locks the store, re-reads the file, applies itself
+// and replaces the file as a whole before unlocking, so concurrent writers in
+// other processes never lose each other's values.
+
+#include "atomic_file.h"
+#include "reg_tree.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace zefo {
+
+class RegStore {
+ public:
+  // `rootName` only labels the file's first line.
+  RegStore(QString filePath, QString rootName);
+
+  const QString& filePath() const { return path_; }
+
+  // The store as it is on the disk; null when the file cannot be read.
+  // A file that cannot be parsed is kept aside and the store is empty.
+  std::shared_ptr<const RegTree> Snapshot();
+
+  // Applies `change` to the current store and writes the result when it
+  // changed anything. False when the change was refused or the store could
+  // not be read or written (nothing is written then).
+  bool Modify(const std::function<RegTree::Change(RegTree&)>& change);
+
+ private:
+  struct Loaded {
+    std::shared_ptr<const RegTree> tree;
+    std::optional<FileIdentity> identity;  // none when the file is missing
+  };
+
+  // Reads and parses the file; call with the file lock held.
+  std::optional<Loaded> LoadLocked();
+  // Renames the unparseable file to a name that says so; false when it stays.
+  bool KeepAsideLocked();
+  bool EnsureFolder() const;
+
+  QString path_;
+  QString rootName_;
+  QString lockPath_;
+  std::mutex mutex_;
+  std::optional<Loaded> cache_;
+};
+
+}  // namespace zefo

@@ -1,0 +1,244 @@
+#include "keys.h"
+#include "reg_store.h"
+#include "registry.h"
+#include "store_paths.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <variant>
+#include <vector>
+
+namespace zefo {
+namespace {
+
+enum class Op { Read, Write, Make, Exists, DeleteValue, DeleteKey };
+
+struct Step {
+  Op op;
+  const char* key;
+  const char* name = "";
+  QString text = {};
+  std::variant<bool, const char*> expected = true;
+};
+
+QString Run(const Step& s) {
+  const QString key = QString::fromUtf8(s.key);
+  const QString name = QString::fromUtf8(s.name);
+  switch (s.op) {
+    case Op::Read: return ReadRegStr(key, name);
+    case Op::Write: return WriteRegStr(key, name, s.text) ? "true" : "false";
+    case Op::Make: return MakeRegKey(key) ? "true" : "false";
+    case Op::Exists: return RegKeyExists(key) ? "true" : "false";
+    case Op::DeleteValue: return DeleteRegValue(key, name) ? "true" : "false";
+    case Op::DeleteKey: return DeleteRegKey(key) ? "true" : "false";
+  }
+  return {};
+}
+
+QString Expected(const Step& s) {
+  if (const bool* b = std::get_if<bool>(&s.expected)) return *b ? "true" : "false";
+  return QString::fromUtf8(std::get<const char*>(s.expected));
+}
+
+void RunSteps(const std::vector<Step>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(Run(steps[i]), Expected(steps[i])) << "step " << i << " key " << steps[i].key
+                                                 << " name " << steps[i].name;
+  }
+}
+
+const QString k2002(2002, u'ж');
+const QString k2003(2003, u'ж');
+
+TEST(Registry, ResultsOfEveryOperation) {
+  RunSteps({
+      {Op::Read, "Soft\\A", "x", {}, ""},                  // nothing there yet
+      {Op::Exists, "Soft\\A", "", {}, false},
+      {Op::Write, "Soft\\A", "x", "1", false},             // never creates a key
+      {Op::Exists, "Soft\\A", "", {}, false},
+      {Op::Make, "Soft\\A\\B"},                            // every missing level
+      {Op::Exists, "Soft"}, {Op::Exists, "Soft\\A"}, {Op::Exists, "Soft\\A\\B"},
+      {Op::Make, "Soft\\A"},                               // an existing key opens
+      {Op::Write, "Soft\\A", "x", "1"},
+      {Op::Read, "Soft\\A", "x", {}, "1"},
+      {Op::Write, "Soft\\A", "x", "2"},                    // replaces
+      {Op::Read, "Soft\\A", "x", {}, "2"},
+      {Op::Read, "Soft\\A", "y", {}, ""},                  // a missing value
+      {Op::Write, "Soft\\A", "e", ""},                     // an empty value exists, reads ""
+      {Op::Read, "Soft\\A", "e", {}, ""},
+      {Op::DeleteValue, "Soft\\A", "e"},
+      {Op::DeleteValue, "Soft\\A", "e", {}, false},        // already gone
+      {Op::DeleteValue, "Soft\\None", "x", {}, false},
+      {Op::Write, "Soft\\A", "", "default"},               // "" is the default value
+      {Op::Read, "Soft\\A", "", {}, "default"},
+      {Op::Read, "Soft\\A", "x", {}, "2"},
+      {Op::DeleteKey, "Soft\\A", "", {}, false},           // has the subkey B
+      {Op::Exists, "Soft\\A"},
+      {Op::Read, "Soft\\A", "x", {}, "2"},
+      {Op::DeleteKey, "Soft\\A\\B"},
+      {Op::Exists, "Soft\\A\\B", "", {}, false},
+      {Op::DeleteKey, "Soft\\A\\B", "", {}, false},        // already gone
+      {Op::DeleteKey, "Soft\\A"},                          // its values go with it
+      {Op::Read, "Soft\\A", "x", {}, ""},
+      {Op::Make, "Soft\\A"},
+      {Op::Read, "Soft\\A", "x", {}, ""},
+      {Op::Exists, "Soft"},                                // parents stay
+  });
+}
+
+TEST(Registry, KeysAndNamesMatchWithoutRegardToCase) {
+  RunSteps({
+      {Op::Make, "SOFTWARE\\Quarvel\\Zefo\\Лёгкий"},
+      {Op::Exists, "software\\QUARVEL\\zefo\\ЛЁГКИЙ"},
+      {Op::Write, "Software\\quarvel\\ZEFO\\лёгкий", "AIPV", "222"},
+      {Op::Read, "SOFTWARE\\Quarvel\\Zefo\\Лёгкий", "aipv", {}, "222"},
+      {Op::Write, "SOFTWARE\\Quarvel\\Zefo\\Лёгкий", "Aipv", "100"},
+      {Op::Read, "SOFTWARE\\Quarvel\\Zefo\\Лёгкий", "AIPV", {}, "100"},
+      {Op::Make, "software\\quarvel\\zefo\\лёгкий\\Sub"},
+      {Op::DeleteKey, "SOFTWARE\\QUARVEL\\ZEFO\\ЛЁГКИЙ", "", {}, false},
+      {Op::DeleteKey, "SOFTWARE\\QUARVEL\\ZEFO\\ЛЁГКИЙ\\SUB"},
+      {Op::DeleteValue, "software\\quarvel\\zefo\\лёгкий", "aIpV"},
+      {Op::Read, "SOFTWARE\\Quarvel\\Zefo\\Лёгкий", "AIPV", {}, ""},
+  });
+  // Paths and names are stored as first written.
+  const QString file = QString::fromUtf8(test::ReadFile(test::UserStoreFile()));
+  EXPECT_TRUE(file.contains("[SOFTWARE\\Quarvel\\Zefo\\Лёгкий]")) << file.toStdString();
+  EXPECT_FALSE(file.contains("лёгкий\\Sub", Qt::CaseInsensitive)) << file.toStdString();
+}
+
+TEST(Registry, TextsUpTo2002CharactersOnly) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  EXPECT_TRUE(WriteRegStr(RegKey, "long", k2002));
+  EXPECT_EQ(ReadRegStr(RegKey, "long"), k2002);
+  EXPECT_FALSE(WriteRegStr(RegKey, "long", k2003));  // refused, the old text stays
+  EXPECT_EQ(ReadRegStr(RegKey, "long"), k2002);
+  EXPECT_FALSE(WriteRegStr(RegKey, "new", k2003));
+  EXPECT_FALSE(RegKeyExists(RegKey + "\\new"));
+  EXPECT_EQ(ReadRegStr(RegKey, "new"), "");
+  // 2002 characters outside the basic plane are 2002 characters, not 4004.
+  const QString wide = QString::fromUcs4(std::u32string(2002, U'𝄞').c_str());
+  EXPECT_TRUE(WriteRegStr(RegKey, "wide", wide));
+  EXPECT_EQ(ReadRegStr(RegKey, "wide"), wide);
+}
+
+TEST(Registry, LongerTextWrittenByAnotherProgramReadsEmpty) {
+  QDir().mkpath(test::StoreFolder());
+  test::WriteFile(test::UserStoreFile(),
+                  "[K]\n\"ok\"=\"" + k2002.toUtf8() + "\"\n\"long\"=\"" + k2003.toUtf8() + "\"\n");
+  EXPECT_EQ(ReadRegStr("K", "ok"), k2002);
+  EXPECT_EQ(ReadRegStr("K", "long"), "");
+}
+
+TEST(Registry, BadKeyPathsFailEverywhere) {
+  for (const char* bad : {"A\\\\B", "\\\\", "A\\\nB", "Tab\tKey"}) {
+    const QString key = QString::fromUtf8(bad);
+    EXPECT_FALSE(MakeRegKey(key)) << bad;
+    EXPECT_FALSE(RegKeyExists(key)) << bad;
+    EXPECT_FALSE(WriteRegStr(key, "x", "1")) << bad;
+    EXPECT_FALSE(DeleteRegKey(key)) << bad;
+  }
+  EXPECT_TRUE(MakeRegKey("A\\B\\"));  // one trailing separator is the same key
+  EXPECT_TRUE(RegKeyExists("A\\B"));
+}
+
+TEST(Registry, RootKeyHoldsValuesButIsNeverDeleted) {
+  EXPECT_TRUE(RegKeyExists(""));
+  EXPECT_TRUE(WriteRegStr("", "top", "1"));
+  EXPECT_EQ(ReadRegStr("", "top"), "1");
+  EXPECT_FALSE(DeleteRegKey(""));
+}
+
+TEST(Registry, RootsAreSeparateStores) {
+  ASSERT_EQ(CurRoot, RegRoot::CurrentUser);
+  ASSERT_TRUE(MakeRegKey(".plf"));
+  ASSERT_TRUE(WriteRegStr(".plf", "", "user"));
+  CurRoot = RegRoot::ClassesRoot;
+  EXPECT_FALSE(RegKeyExists(".plf"));
+  EXPECT_TRUE(MakeRegKey(".plf"));
+  EXPECT_TRUE(WriteRegStr(".plf", "", "ZefoPlayList"));
+  EXPECT_EQ(ReadRegStr(".plf", ""), "ZefoPlayList");
+  CurRoot = RegRoot::CurrentUser;
+  EXPECT_EQ(ReadRegStr(".plf", ""), "user");
+  EXPECT_TRUE(QFile::exists(test::ClassesStoreFile()));
+}
+
+TEST(Registry, EverythingSurvivesAFreshLoad) {
+  const QString awkward = "a\\b \"q\" \r\n line\ttab ; [x] = @ \\n Ёж ☃ 𝄞";
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  ASSERT_TRUE(MakeRegKey("Empty\\Key"));
+  ASSERT_TRUE(WriteRegStr(RegKey, "L", "100"));
+  ASSERT_TRUE(WriteRegStr(RegKey, "", "default"));
+  ASSERT_TRUE(WriteRegStr(RegKey, awkward, awkward));
+  ASSERT_TRUE(WriteRegStr(RegKey, "@", "at"));
+  ASSERT_TRUE(WriteRegStr(RegKey, "nul", QString("a") + QChar(u'\0') + "b"));
+  ASSERT_TRUE(WriteRegStr(RegKey, "empty", ""));
+
+  RegStore fresh(test::UserStoreFile(), "HKEY_CURRENT_USER");
+  const auto tree = fresh.Snapshot();
+  ASSERT_TRUE(tree);
+  ASSERT_NE(tree->FindKey("EMPTY\\KEY"), nullptr);
+  EXPECT_TRUE(tree->FindKey("Empty\\Key")->values.isEmpty());
+  const auto text = [&](const QString& name) {
+    const RegTree::Value* v = tree->FindValue(RegKey, name);
+    return v ? v->text : QStringLiteral("<missing>");
+  };
+  EXPECT_EQ(text("L"), "100");
+  EXPECT_EQ(text(""), "default");
+  EXPECT_EQ(text(awkward), awkward);
+  EXPECT_EQ(text("@"), "at");
+  EXPECT_EQ(text("nul"), QString("a") + QChar(u'\0') + "b");
+  EXPECT_EQ(text("empty"), "");
+  EXPECT_EQ(tree->FindKey(RegKey)->values.size(), 6);
+}
+
+TEST(Registry, SeesChangesMadeByAnotherWriter) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  ASSERT_TRUE(WriteRegStr(RegKey, "V", "20"));
+  ASSERT_EQ(ReadRegStr(RegKey, "V"), "20");  // now cached
+  RegStore other(test::UserStoreFile(), "HKEY_CURRENT_USER");
+  ASSERT_TRUE(other.Modify([](RegTree& t) { return t.SetValue(RegKey, "V", "21"); }));
+  EXPECT_EQ(ReadRegStr(RegKey, "V"), "21");
+  // Same size, same second: the identity still tells the versions apart.
+  ASSERT_TRUE(other.Modify([](RegTree& t) { return t.SetValue(RegKey, "V", "22"); }));
+  EXPECT_EQ(ReadRegStr(RegKey, "V"), "22");
+  ASSERT_TRUE(QFile::remove(test::UserStoreFile()));
+  EXPECT_FALSE(RegKeyExists(RegKey));
+  EXPECT_EQ(ReadRegStr(RegKey, "V"), "");
+}
+
+TEST(Registry, WritingTheSameTextLeavesTheFileAlone) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  ASSERT_TRUE(WriteRegStr(RegKey, "W", "320"));
+  const auto before = IdentityOf(test::UserStoreFile());
+  ASSERT_TRUE(before);
+  EXPECT_TRUE(WriteRegStr(RegKey, "W", "320"));
+  EXPECT_TRUE(MakeRegKey(RegKey));
+  EXPECT_TRUE(IdentityOf(test::UserStoreFile()) == before);
+}
+
+TEST(Registry, StoreFileIsPrivateAndNoTemporaryFileRemains) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  ASSERT_TRUE(WriteRegStr(RegKey, "T", "100"));
+  const QFileInfo info(test::UserStoreFile());
+  EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+  EXPECT_FALSE(QFile::exists(test::UserStoreFile() + ".tmp"));
+}
+
+TEST(Registry, UnreadableStoreIsNeitherReadNorOverwritten) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  ASSERT_TRUE(WriteRegStr(RegKey, "H", "238"));
+  const QByteArray before = test::ReadFile(test::UserStoreFile());
+  ASSERT_TRUE(QFile::setPermissions(test::UserStoreFile(), QFile::WriteOwner));
+  if (test::ReadFile(test::UserStoreFile()).size() > 0) GTEST_SKIP() << "running as root";
+  EXPECT_EQ(ReadRegStr(RegKey, "H"), "");
+  EXPECT_FALSE(WriteRegStr(RegKey, "H", "1"));
+  ASSERT_TRUE(QFile::setPermissions(test::UserStoreFile(), QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_EQ(test::ReadFile(test::UserStoreFile()), before);
+}
+
+}  // namespace
+}  // namespace zefo

@@ -1,0 +1,77 @@
+#include "keys.h"
+#include "registry.h"
+#include "store_paths.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include <memory>
+
+namespace zefo {
+namespace {
+
+constexpr int kBound = 60000;  // ms; generous, the writers take well under a second
+
+std::unique_ptr<QProcess> StartWriter(const QString& prefix, int count,
+                                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(env);
+  process->setReadChannel(QProcess::StandardError);
+  process->start(QStringLiteral(ZEFO_STORE_WRITER), {prefix, QString::number(count)});
+  EXPECT_TRUE(process->waitForStarted(kBound)) << process->errorString().toStdString();
+  return process;
+}
+
+void ExpectFinishedWell(QProcess& process) {
+  ASSERT_TRUE(process.waitForFinished(kBound));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+TEST(StoreProcesses, TwoWritersAtOnceKeepAllTheirValues) {
+  constexpr int kEach = 200;
+  auto a = StartWriter("a", kEach);
+  auto b = StartWriter("b", kEach);
+  ExpectFinishedWell(*a);
+  ExpectFinishedWell(*b);
+  int missing = 0;
+  for (int i = 0; i < kEach; ++i) {
+    for (const char* prefix : {"a", "b"}) {
+      if (ReadRegStr(RegKey, prefix + QString::number(i)) != QString::number(i)) ++missing;
+    }
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+TEST(StoreProcesses, WriterKilledBeforeItsRenameLeavesTheStoreIntact) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  ASSERT_TRUE(WriteRegStr(RegKey, "L", "100"));
+  const QByteArray before = test::ReadFile(test::UserStoreFile());
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ZEFO_STORE_TEST_STALL_BEFORE_RENAME", "1");
+  auto writer = StartWriter("stalled", 1, env);
+  QByteArray err;
+  while (!err.contains("stalled before rename") && writer->waitForReadyRead(kBound)) {
+    err += writer->readAllStandardError();
+  }
+  ASSERT_TRUE(err.contains("stalled before rename")) << err.toStdString();
+  ASSERT_TRUE(QFile::exists(test::UserStoreFile() + ".tmp"));
+  writer->kill();  // SIGKILL
+  ASSERT_TRUE(writer->waitForFinished(kBound));
+
+  EXPECT_EQ(test::ReadFile(test::UserStoreFile()), before);
+  EXPECT_EQ(ReadRegStr(RegKey, "L"), "100");
+  EXPECT_EQ(ReadRegStr(RegKey, "stalled0"), "");
+  // The killed writer's lock went with it: the next write goes through at once.
+  EXPECT_TRUE(WriteRegStr(RegKey, "T", "100"));
+  EXPECT_EQ(ReadRegStr(RegKey, "T"), "100");
+  EXPECT_EQ(ReadRegStr(RegKey, "L"), "100");
+  EXPECT_FALSE(QFile::exists(test::UserStoreFile() + ".tmp"));
+}
+
+}  // namespace
+}  // namespace zefo

@@ -58,14 +58,17 @@ void InfoLine::IsPlayingScrollerTimer() {
     scroller_.stop();
     return;
   }
-  if (!infoText_.isEmpty()) {
-    const bool pair = infoText_.size() > 1 && infoText_[0].isHighSurrogate() && infoText_[1].isLowSurrogate();
-    QChar* chars = infoText_.data();
-    std::rotate(chars, chars + (pair ? 2 : 1), chars + infoText_.size());
-  }
+  RotateByOneCharacter(infoText_);
   emit repaintRequested();
 }
 
 void InfoLine::SetVisibilityProbe(std::function<bool()> probe) { visible_ = std::move(probe); }
+
+void RotateByOneCharacter(QString& text) {
+  if (text.isEmpty()) return;
+  const bool pair = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+  QChar* chars = text.data();
+  std::rotate(chars, chars + (pair ? 2 : 1), chars + text.size());
+}
 
 }  // namespace zefo

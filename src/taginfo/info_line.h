@@ -58,6 +58,9 @@ class InfoLine : public QObject {
   std::function<bool()> visible_;
 };
 
+// Moves the first character of `text` (a whole code point) to its end.
+void RotateByOneCharacter(QString& text);
+
 // Draws the line as the player window shows it: the stopped message when
 // `infoText` is empty, else the text at x 50, the elapsed time at x 5 and its
 // frame, all with an opaque background of `background`.

@@ -36,6 +36,7 @@ class Transport : public QObject, public PlaybackControl {
  public:
   // Where the focus goes when playback resumes.
   enum class FocusTarget { PL, Toolz };
+  Q_ENUM(FocusTarget)
 
   // The window answers these; without them the window counts as hidden and
   // the list as shown.

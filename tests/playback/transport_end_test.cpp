@@ -1,0 +1,135 @@
+#include "transport_harness.h"
+
+#include <QSet>
+
+namespace zefo::test {
+namespace {
+
+class TransportEnd : public TransportTest {
+ protected:
+  void SetUp() override {
+    AddEntries({MakeTone("a.wav", 1), MakeTone("b.wav", 1.2), MakeTone("c.wav", 1.4)});
+    transport_.SetSavedVolume(37);
+    transport_.Volu().SetPosition(10);
+  }
+  // Plays `index`, runs it to its end and lets the timer tick.
+  void PlayToEndAndTick(int index) {
+    playlist_.Select(index);
+    transport_.PLDblClick();
+    ASSERT_EQ(transport_.PlayImageIndex(), 1);
+    RunToEnd();
+    transport_.PozUpdateTimer();
+  }
+  void ExpectPlaying(int index) {
+    EXPECT_EQ(playlist_.SelectedIndex(), index);
+    EXPECT_EQ(transport_.PlayImageIndex(), 1);
+    EXPECT_TRUE(IsLive(transport_.Chan()));
+    EXPECT_EQ(transport_.Caption(), playlist_.Label(index));
+    EXPECT_EQ(BASS_GetVolume(), 90u);
+  }
+  void ExpectStoppedWithSavedVolume() {
+    EXPECT_EQ(transport_.PlayImageIndex(), 0);
+    EXPECT_FALSE(IsLive(transport_.Chan()));
+    EXPECT_FALSE(transport_.Poz().Enabled());
+    EXPECT_EQ(BASS_GetVolume(), 37u);
+  }
+};
+
+TEST_F(TransportEnd, InOrderPlaysTheNextEntry) {
+  PlayToEndAndTick(0);
+  ExpectPlaying(1);
+}
+
+TEST_F(TransportEnd, InOrderStopsAfterTheLastAndRestoresTheSavedVolume) {
+  PlayToEndAndTick(2);
+  ExpectStoppedWithSavedVolume();
+  EXPECT_EQ(playlist_.SelectedIndex(), 2);
+}
+
+TEST_F(TransportEnd, InOrderWithRepeatWrapsToTheFirst) {
+  transport_.SetAutoRepeat(true);
+  PlayToEndAndTick(2);
+  ExpectPlaying(0);
+}
+
+TEST_F(TransportEnd, RandomNeverRepeatsTheCurrentEntry) {
+  transport_.SetMixPL(true);
+  for (bool repeat : {false, true}) {
+    transport_.SetAutoRepeat(repeat);
+    int current = 1;
+    playlist_.Select(current);
+    transport_.PLDblClick();
+    QSet<int> reached;
+    for (int round = 0; round < 8; ++round) {
+      RunToEnd();
+      transport_.PozUpdateTimer();
+      const int next = playlist_.SelectedIndex();
+      EXPECT_NE(next, current) << "round " << round;
+      ExpectPlaying(next);
+      reached.insert(next);
+      current = next;
+    }
+    EXPECT_GE(reached.size(), 2);
+  }
+}
+
+TEST_F(TransportEnd, RandomSingleEntryReplaysOnlyWithRepeat) {
+  playlist_.Clear();
+  AddEntries({MakeTone("only.wav", 1)});
+  transport_.SetMixPL(true);
+  transport_.SetAutoRepeat(true);
+  PlayToEndAndTick(0);
+  ExpectPlaying(0);
+  const HSTREAM second = transport_.Chan();
+  RunToEnd();
+  transport_.PozUpdateTimer();
+  ExpectPlaying(0);
+  EXPECT_NE(transport_.Chan(), second);
+
+  transport_.SetAutoRepeat(false);
+  RunToEnd();
+  transport_.PozUpdateTimer();
+  ExpectStoppedWithSavedVolume();
+}
+
+TEST_F(TransportEnd, AnEmptiedListStopsAndRestoresTheSavedVolume) {
+  playlist_.Select(0);
+  transport_.PLDblClick();
+  RunToEnd();
+  playlist_.Clear();
+  transport_.SetAutoRepeat(true);
+  transport_.PozUpdateTimer();
+  ExpectStoppedWithSavedVolume();
+}
+
+TEST_F(TransportEnd, OutputStaysSilentWhenTheNextEntryDoesNotPlay) {
+  playlist_.Clear();
+  AddEntries({MakeTone("a.wav", 1)});
+  playlist_.AppendEntries({PlaylistEntry{"gone", "/nonexistent/gone.wav"}});
+  PlayToEndAndTick(0);
+  EXPECT_EQ(playlist_.SelectedIndex(), 1);
+  EXPECT_EQ(transport_.PlayImageIndex(), 0);
+  EXPECT_EQ(BASS_GetVolume(), 0u);
+}
+
+TEST_F(TransportEnd, NothingHappensBeforeTheEnd) {
+  playlist_.Select(2);
+  transport_.PLDblClick();
+  transport_.PozUpdateTimer();
+  EXPECT_EQ(playlist_.SelectedIndex(), 2);
+  EXPECT_EQ(transport_.PlayImageIndex(), 1);
+  EXPECT_EQ(BASS_GetVolume(), 90u);
+}
+
+TEST_F(TransportEnd, APausedTrackAtItsEndAdvancesToo) {
+  playlist_.Select(0);
+  transport_.PLDblClick();
+  transport_.PozEnter();
+  transport_.Poz().SetPosition(transport_.Poz().Maximum());  // dragged to the end while paused
+  transport_.PozUpdateTimer();
+  ExpectPlaying(1);
+  EXPECT_FALSE(transport_.Paused());
+}
+
+}  // namespace
+}  // namespace zefo::test

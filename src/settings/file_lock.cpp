@@ -9,14 +9,13 @@
 
 namespace zefo {
 
-FileLock::FileLock(const QString& path, Mode mode) {
+FileLock::FileLock(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
-  const int operation = mode == Mode::Wait ? LOCK_EX : LOCK_EX | LOCK_NB;
   int rc;
   do {
-    rc = ::flock(fd, operation);
+    rc = ::flock(fd, LOCK_EX);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     ::close(fd);

@@ -10,10 +10,8 @@ namespace zefo {
 
 class FileLock {
  public:
-  enum class Mode { Wait, TryOnce };
-
-  // Creates the lock file (mode 0600) when missing and takes the lock.
-  FileLock(const QString& path, Mode mode);
+  // Creates the lock file (mode 0600) when missing and waits for the lock.
+  explicit FileLock(const QString& path);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

@@ -46,7 +46,7 @@ std::shared_ptr<const RegTree> RegStore::Snapshot() {
   }
   // Unparseable: keep it aside under the lock, unless a writer has just replaced it.
   if (!EnsureFolder()) return nullptr;
-  FileLock lock(lockPath_, FileLock::Mode::Wait);
+  FileLock lock(lockPath_);
   if (!lock.locked()) return nullptr;
   std::optional<Loaded> loaded = LoadLocked();
   if (!loaded) return nullptr;
@@ -57,7 +57,7 @@ std::shared_ptr<const RegTree> RegStore::Snapshot() {
 bool RegStore::Modify(const std::function<RegTree::Change(RegTree&)>& change) {
   std::lock_guard guard(mutex_);
   if (!EnsureFolder()) return false;
-  FileLock lock(lockPath_, FileLock::Mode::Wait);
+  FileLock lock(lockPath_);
   if (!lock.locked()) return false;
   std::optional<Loaded> loaded = LoadLocked();
   if (!loaded) return false;

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <mutex>
 
 namespace zefo {
 
@@ -26,26 +27,28 @@ QString StoreFolder() {
          QStringLiteral("/zefo");
 }
 
-// The store of the root CurRoot names; rebuilt when the configuration folder
-// changes (tests point XDG_CONFIG_HOME elsewhere).
-RegStore& CurrentStore() {
-  static std::unique_ptr<RegStore> user;
-  static std::unique_ptr<RegStore> classes;
+// The store of the root CurRoot names; made anew when the configuration
+// folder changes (tests point XDG_CONFIG_HOME elsewhere).
+std::shared_ptr<RegStore> CurrentStore() {
+  static std::mutex mutex;
+  static std::shared_ptr<RegStore> user;
+  static std::shared_ptr<RegStore> classes;
   const bool isUser = CurRoot != RegRoot::ClassesRoot;
-  std::unique_ptr<RegStore>& store = isUser ? user : classes;
   const QString path = StoreFolder() + (isUser ? QStringLiteral("/current_user.reg")
                                                : QStringLiteral("/classes_root.reg"));
+  std::lock_guard guard(mutex);
+  std::shared_ptr<RegStore>& store = isUser ? user : classes;
   if (!store || store->filePath() != path) {
-    store = std::make_unique<RegStore>(
+    store = std::make_shared<RegStore>(
         path, isUser ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_CLASSES_ROOT"));
   }
-  return *store;
+  return store;
 }
 
 }  // namespace
 
 QString ReadRegStr(const QString& key, const QString& name) {
-  const std::shared_ptr<const RegTree> tree = CurrentStore().Snapshot();
+  const std::shared_ptr<const RegTree> tree = CurrentStore()->Snapshot();
   if (!tree) return QString();
   const RegTree::Value* value = tree->FindValue(key, name);
   if (value == nullptr || CharCount(value->text) > kMaxRegText) return QString();
@@ -54,35 +57,35 @@ QString ReadRegStr(const QString& key, const QString& name) {
 
 bool WriteRegStr(const QString& key, const QString& name, const QString& text) {
   if (CharCount(text) > kMaxRegText) return false;
-  RegStore& store = CurrentStore();
+  const std::shared_ptr<RegStore> store = CurrentStore();
   // Most writes at exit store what is already there; they need no lock.
-  if (const std::shared_ptr<const RegTree> tree = store.Snapshot()) {
+  if (const std::shared_ptr<const RegTree> tree = store->Snapshot()) {
     const RegTree::Value* value = tree->FindValue(key, name);
     if (value != nullptr && value->text == text) return true;
   }
-  return store.Modify(
+  return store->Modify(
       [&](RegTree& tree) { return tree.SetValue(key, name, text); });
 }
 
 bool MakeRegKey(const QString& key) {
-  RegStore& store = CurrentStore();
-  if (const std::shared_ptr<const RegTree> tree = store.Snapshot()) {
+  const std::shared_ptr<RegStore> store = CurrentStore();
+  if (const std::shared_ptr<const RegTree> tree = store->Snapshot()) {
     if (tree->FindKey(key) != nullptr) return true;
   }
-  return store.Modify([&](RegTree& tree) { return tree.MakeKey(key); });
+  return store->Modify([&](RegTree& tree) { return tree.MakeKey(key); });
 }
 
 bool RegKeyExists(const QString& key) {
-  const std::shared_ptr<const RegTree> tree = CurrentStore().Snapshot();
+  const std::shared_ptr<const RegTree> tree = CurrentStore()->Snapshot();
   return tree && tree->FindKey(key) != nullptr;
 }
 
 bool DeleteRegValue(const QString& key, const QString& name) {
-  return CurrentStore().Modify([&](RegTree& tree) { return tree.DeleteValue(key, name); });
+  return CurrentStore()->Modify([&](RegTree& tree) { return tree.DeleteValue(key, name); });
 }
 
 bool DeleteRegKey(const QString& key) {
-  return CurrentStore().Modify([&](RegTree& tree) { return tree.DeleteKey(key); });
+  return CurrentStore()->Modify([&](RegTree& tree) { return tree.DeleteKey(key); });
 }
 
 }  // namespace zefo

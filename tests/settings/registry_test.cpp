@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <variant>
 #include <vector>
@@ -229,15 +230,27 @@ TEST(Registry, StoreFileIsPrivateAndNoTemporaryFileRemains) {
 }
 
 TEST(Registry, UnreadableStoreIsNeitherReadNorOverwritten) {
-  ASSERT_TRUE(MakeRegKey(RegKey));
-  ASSERT_TRUE(WriteRegStr(RegKey, "H", "238"));
-  const QByteArray before = test::ReadFile(test::UserStoreFile());
-  ASSERT_TRUE(QFile::setPermissions(test::UserStoreFile(), QFile::WriteOwner));
-  if (test::ReadFile(test::UserStoreFile()).size() > 0) GTEST_SKIP() << "running as root";
+  QDir().mkpath(test::UserStoreFile() + "/inside");  // a folder where the file belongs
   EXPECT_EQ(ReadRegStr(RegKey, "H"), "");
-  EXPECT_FALSE(WriteRegStr(RegKey, "H", "1"));
-  ASSERT_TRUE(QFile::setPermissions(test::UserStoreFile(), QFile::ReadOwner | QFile::WriteOwner));
-  EXPECT_EQ(test::ReadFile(test::UserStoreFile()), before);
+  EXPECT_FALSE(RegKeyExists(""));
+  EXPECT_FALSE(MakeRegKey(RegKey));
+  EXPECT_FALSE(WriteRegStr("", "H", "1"));
+  EXPECT_TRUE(QFileInfo(test::UserStoreFile() + "/inside").isDir());
+}
+
+TEST(Registry, UnwritableStoreFolderFailsQuietly) {
+  const QString file = test::NewTempDir("cfg") + "/not-a-folder";
+  test::WriteFile(file, "x");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(file));
+  EXPECT_FALSE(MakeRegKey(RegKey));
+  EXPECT_FALSE(WriteRegStr("", "x", "1"));
+  EXPECT_EQ(ReadRegStr("", "x"), "");
+}
+
+TEST(Registry, WithoutXdgConfigHomeTheStoreIsInDotConfig) {
+  qunsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  EXPECT_TRUE(QFile::exists(QDir::homePath() + "/.config/zefo/current_user.reg"));
 }
 
 }  // namespace

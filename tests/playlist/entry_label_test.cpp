@@ -1,0 +1,118 @@
+#include "entry_label.h"
+#include "id3v1.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace zefo {
+namespace {
+
+QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+
+// A 16-bit mono PCM WAV file of exactly `samples` samples at `rate` Hz.
+QByteArray Wav(int rate, int samples) {
+  const quint32 data = static_cast<quint32>(samples) * 2;
+  QByteArray wav;
+  auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 4); };
+  auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); };
+  wav.append("RIFF");
+  u32(36 + data);
+  wav.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<quint32>(rate));
+  u32(static_cast<quint32>(rate) * 2);
+  u16(2);
+  u16(16);
+  wav.append("data");
+  u32(data);
+  for (int i = 0; i < samples; ++i) wav.append(i % 2 ? "\x10\x00" : "\xf0\xff", 2);
+  return wav;
+}
+
+TEST(FormatTime, MinutesAndSecondsWithTwoDigitsAtLeast) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"},    {59, "00:59"}, {60, "01:00"},
+                                                        {65, "01:05"},   {3599, "59:59"}, {6000, "100:00"},
+                                                        {36061, "601:01"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatTime(seconds), text) << seconds;
+}
+
+TEST(FileTitle, NameWithoutFolderAndLastExtension) {
+  const std::pair<QByteArray, const char*> cases[] = {
+      {"/Music/Song.mp3", "Song"},   {"/Music/a.b.mp3", "a.b"}, {"/My.Music/Song", "Song"},
+      {"/Music/", ""},               {"Song", "Song"},          {"", ""},
+      {"C:\\Music\\Song.mp3", "C:\\Music\\Song"},  // only "/" separates folders
+      {"/m/.hidden", ""},            {"/m/Пес\xd0\xbdя.ogg", "Песня"}};
+  for (const auto& [path, title] : cases) EXPECT_EQ(FileTitle(path), QString::fromUtf8(title)) << path.constData();
+}
+
+TEST(EntryLabel, TaggedFileGivesArtistTitleAndDuration) {
+  EXPECT_EQ(EntryLabel(Bytes(test::Fixture("id3v2_and_v1_5s.mp3"))), "Artist One - Title One, 00:05");
+}
+
+TEST(EntryLabel, UntaggedFilesGiveTheirTitleAndExactDuration) {
+  const std::pair<const char*, const char*> cases[] = {{"cbr128_5s.mp3", "cbr128_5s, 00:05"},
+                                                       {"tone_5s.ogg", "tone_5s, 00:05"},
+                                                       {"layer2_5s.mp2", "layer2_5s, 00:05"},
+                                                       {"tone_44k_stereo_16_60s.wav", "tone_44k_stereo_16_60s, 01:00"},
+                                                       {"vbr_noxing_60s.mp3", "vbr_noxing_60s, 01:00"}};
+  for (const auto& [file, label] : cases) EXPECT_EQ(EntryLabel(Bytes(test::Fixture(file))), label);
+}
+
+TEST(EntryLabel, EmptyTagFieldsGiveABareDash) {
+  const QString path = test::NewTempDir("label") + "/blank.mp3";
+  ASSERT_TRUE(QFile::copy(test::Fixture("cbr128_5s.mp3"), path));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  ID3v1Tag tag{};
+  BlankTag(tag);
+  ASSERT_TRUE(WriteTag(Bytes(path), tag));
+  EXPECT_EQ(EntryLabel(Bytes(path)), " - , 00:05");
+}
+
+TEST(EntryLabel, UnopenableFilesGiveTheirTitleAndUnknownDuration) {
+  const QString dir = test::NewTempDir("label");
+  test::WriteFile(dir + "/short.mp3", "tiny");
+  const std::pair<QByteArray, QString> cases[] = {
+      {"/nowhere/Lost.mp3", "Lost, ??:??"},
+      {"", ", ??:??"},
+      {Bytes(dir), dir.section('/', -1) + ", ??:??"},  // a folder
+      {Bytes(dir + "/short.mp3"), "short, ??:??"},
+      {Bytes(test::Fixture("random_bytes.mp3")), "random_bytes, ??:??"}};
+  for (const auto& [path, label] : cases) EXPECT_EQ(EntryLabel(path), label) << path.constData();
+}
+
+TEST(EntryLabel, PathWithAZeroByteOpensNothing) {
+  // The bytes before the zero name a real, tagged file; it must not be opened.
+  const QByteArray path = Bytes(test::Fixture("id3v2_and_v1_5s.mp3")) + QByteArray("\0/x.mp3", 7);
+  EXPECT_EQ(EntryLabel(path), "x, ??:??");
+}
+
+TEST(EntryLabel, UnreadableFileGivesItsTitleAndUnknownDuration) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const QString path = test::NewTempDir("label") + "/locked.mp3";
+  ASSERT_TRUE(QFile::copy(test::Fixture("id3v2_and_v1_5s.mp3"), path));
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+  EXPECT_EQ(EntryLabel(Bytes(path)), "locked, ??:??");
+}
+
+TEST(EntryLabel, DurationRoundsHalvesToEven) {
+  const QString dir = test::NewTempDir("round");
+  const struct {
+    int samples;
+    const char* duration;
+  } cases[] = {{20000, "00:02"}, {28000, "00:04"}, {19999, "00:02"}, {20001, "00:03"}, {3200, "00:00"}, {4000, "00:00"}};
+  for (const auto& c : cases) {
+    const QString path = dir + QString("/t%1.wav").arg(c.samples);
+    test::WriteFile(path, Wav(8000, c.samples));
+    EXPECT_EQ(EntryLabel(Bytes(path)), QString("t%1, %2").arg(c.samples).arg(c.duration)) << c.samples;
+  }
+}
+
+}  // namespace
+}  // namespace zefo

@@ -1,0 +1,27 @@
+#pragma once
+
+// Test doubles for the playlist commands.
+
+#include "playback_control.h"
+#include "playlist_model.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zefo::test {
+
+// Records every transport call as one line: "stop", "play <path>", "volume <n>".
+class FakePlayback : public PlaybackControl {
+ public:
+  void StopPlayback() override { calls.append(QStringLiteral("stop")); }
+  void PlayFile(const QByteArray& path) override { calls.append(QStringLiteral("play ") + QString::fromUtf8(path)); }
+  void SetOutputVolume(int volume) override { calls.append(QStringLiteral("volume %1").arg(volume)); }
+
+  QStringList calls;
+};
+
+// Labels every path as "L:<path>", without touching the disk.
+inline QString PathLabel(const QByteArray& path) { return QStringLiteral("L:") + QString::fromUtf8(path); }
+
+}  // namespace zefo::test

@@ -1,0 +1,174 @@
+#include "fake_playback.h"
+#include "io_error.h"
+#include "playlist_commands.h"
+#include "playlist_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <functional>
+
+namespace zefo {
+namespace {
+
+using test::PathLabel;
+
+// A model holding one entry per path "a", "b", ... labelled "L:a", "L:b", ...
+struct ModelWith {
+  explicit ModelWith(const QString& paths) {
+    model.SetLabeller(PathLabel);
+    for (const QChar c : paths) model.AddEntry(QString(c).toUtf8());
+  }
+  QString Order() const {
+    QString order;
+    for (const QByteArray& p : model.Paths()) order += QString::fromUtf8(p);
+    return order;
+  }
+  PlaylistModel model;
+};
+
+struct CommandCase {
+  const char* name;
+  QString entries;
+  int selected;
+  std::function<void(PlaylistModel&)> command;
+  QString order;
+  int selectedAfter;
+};
+
+class EditingCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(EditingCommand, KeepsBothListsInStepAndSelectsAsTheCommandSays) {
+  const CommandCase& c = GetParam();
+  ModelWith m(c.entries);
+  m.model.Select(c.selected);
+  c.command(m.model);
+  EXPECT_EQ(m.Order(), c.order);
+  EXPECT_EQ(m.model.SelectedIndex(), c.selectedAfter);
+  ASSERT_EQ(m.model.Labels().size(), m.model.Paths().size());
+  for (int i = 0; i < m.model.Count(); ++i) EXPECT_EQ(m.model.Label(i), PathLabel(m.model.Path(i)));
+}
+
+const auto Del = [](PlaylistModel& m) { m.DelSelected(); };
+const auto DelOther = [](PlaylistModel& m) { m.DelOther(); };
+const auto Up = [](PlaylistModel& m) { m.ShaToUp(); };
+const auto Down = [](PlaylistModel& m) { m.ShaToDown(); };
+const auto Sort = [](PlaylistModel& m) { m.SortPL(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EditingCommand,
+    testing::Values(
+        CommandCase{"DeleteOnEmptyList", "", -1, Del, "", -1},
+        CommandCase{"DeleteWithoutSelection", "abc", -1, Del, "abc", -1},
+        CommandCase{"DeleteFirstSelectsTheOneMovedUp", "abc", 0, Del, "bc", 0},
+        CommandCase{"DeleteMiddle", "abc", 1, Del, "ac", 1},
+        CommandCase{"DeleteLastSelectsNewLast", "abc", 2, Del, "ab", 1},
+        CommandCase{"DeleteOnlyEntryEmptiesTheList", "a", 0, Del, "", -1},
+        CommandCase{"DeleteRestOnEmptyList", "", -1, DelOther, "", -1},
+        CommandCase{"DeleteRestWithoutSelection", "abc", -1, DelOther, "abc", -1},
+        CommandCase{"DeleteRestKeepsSelected", "abc", 1, DelOther, "b", 0},
+        CommandCase{"DeleteRestOfOne", "a", 0, DelOther, "a", 0},
+        CommandCase{"UpOnEmptyList", "", -1, Up, "", -1},
+        CommandCase{"UpWithoutSelection", "abc", -1, Up, "abc", -1},
+        CommandCase{"UpOnFirst", "abc", 0, Up, "abc", 0},
+        CommandCase{"UpFollowsTheEntry", "abc", 2, Up, "acb", 1},
+        CommandCase{"UpOfOne", "a", 0, Up, "a", 0},
+        CommandCase{"DownOnEmptyList", "", -1, Down, "", -1},
+        CommandCase{"DownWithoutSelection", "abc", -1, Down, "abc", -1},
+        CommandCase{"DownOnLast", "abc", 2, Down, "abc", 2},
+        CommandCase{"DownFollowsTheEntry", "abc", 0, Down, "bac", 1},
+        CommandCase{"DownOfOne", "a", 0, Down, "a", 0},
+        CommandCase{"SortOnEmptyList", "", -1, Sort, "", -1},
+        CommandCase{"SortKeepsTheSelectedRow", "cab", 0, Sort, "abc", 0},
+        CommandCase{"SortWithoutSelection", "cab", -1, Sort, "abc", -1}),
+    [](const testing::TestParamInfo<CommandCase>& param) { return param.param.name; });
+
+TEST(PlaylistModel, AddEntryAppendsAndSelectsTheNewLastEntry) {
+  ModelWith m("ab");
+  EXPECT_EQ(m.model.SelectedIndex(), 1);
+  m.model.Select(0);
+  m.model.AddEntry("a");  // duplicates are allowed
+  EXPECT_EQ(m.Order(), "aba");
+  EXPECT_EQ(m.model.SelectedIndex(), 2);
+  EXPECT_EQ(m.model.Label(2), m.model.Label(0));
+}
+
+TEST(PlaylistModel, SelectOutsideTheListSelectsNothing) {
+  ModelWith m("ab");
+  for (const int bad : {-5, 2, 100}) {
+    m.model.Select(0);
+    m.model.Select(bad);
+    EXPECT_EQ(m.model.SelectedIndex(), -1) << bad;
+  }
+  EXPECT_EQ(m.model.Label(-1), QString());
+  EXPECT_EQ(m.model.Path(7), QByteArray());
+}
+
+TEST(PlaylistModel, FailedLabelLeavesBothListsUnchanged) {
+  ModelWith m("ab");
+  m.model.Select(0);
+  m.model.SetLabeller([](const QByteArray&) -> QString { throw IoError(5); });
+  EXPECT_THROW(m.model.AddEntry("c"), IoError);
+  EXPECT_EQ(m.Order(), "ab");
+  EXPECT_EQ(m.model.SelectedIndex(), 0);
+}
+
+TEST(PlaylistModel, ClearPLEmptiesThenStopsPlayback) {
+  for (const QString& entries : {QString(), QStringLiteral("ab")}) {
+    ModelWith m(entries);
+    test::FakePlayback playback;
+    ClearPL(m.model, playback);
+    EXPECT_EQ(m.model.Count(), 0);
+    EXPECT_EQ(m.model.SelectedIndex(), -1);
+    EXPECT_EQ(playback.calls, QStringList{"stop"});
+  }
+}
+
+TEST(PlaylistModel, ListViewSeesLabelsAndPaths) {
+  ModelWith m("ab");
+  EXPECT_EQ(m.model.rowCount(), 2);
+  EXPECT_EQ(m.model.data(m.model.index(1)).toString(), "L:b");
+  EXPECT_EQ(m.model.data(m.model.index(0), PlaylistModel::PathRole).toByteArray(), "a");
+  EXPECT_FALSE(m.model.data(m.model.index(2)).isValid());
+  m.model.SetLabel(1, "tagged");
+  EXPECT_EQ(m.model.Label(1), "tagged");
+  EXPECT_EQ(m.model.Path(1), "b");
+}
+
+TEST(PlaylistModel, BulkCommandsAreOneModelChangeEach) {
+  ModelWith m("dcbae");
+  QSignalSpy resets(&m.model, &QAbstractItemModel::modelReset);
+  QSignalSpy layouts(&m.model, &QAbstractItemModel::layoutChanged);
+  QSignalSpy inserts(&m.model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removes(&m.model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy moves(&m.model, &QAbstractItemModel::rowsMoved);
+
+  m.model.SortPL();
+  EXPECT_EQ(layouts.count(), 1);
+  EXPECT_EQ(resets.count(), 0);
+  m.model.AppendEntries({{"x", "x"}, {"y", "y"}, {"z", "z"}});
+  EXPECT_EQ(inserts.count(), 1);
+  m.model.Select(0);
+  m.model.ShaToDown();
+  EXPECT_EQ(moves.count(), 1);
+  EXPECT_EQ(m.Order(), "bacdexyz");
+  m.model.DelSelected();
+  EXPECT_EQ(removes.count(), 1);
+  m.model.DelOther();
+  EXPECT_EQ(resets.count(), 1);
+  m.model.Clear();
+  EXPECT_EQ(resets.count(), 2);
+}
+
+TEST(PlaylistModel, SelectionSignalFollowsDeletionEvenOnTheSameRow) {
+  ModelWith m("abc");
+  m.model.Select(1);
+  QSignalSpy selected(&m.model, &PlaylistModel::selectedIndexChanged);
+  m.model.DelSelected();
+  ASSERT_EQ(selected.count(), 1);
+  EXPECT_EQ(selected.at(0).at(0).toInt(), 1);
+}
+
+}  // namespace
+}  // namespace zefo

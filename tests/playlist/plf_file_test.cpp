@@ -1,0 +1,147 @@
+#include "plf_file.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace zefo {
+namespace {
+
+QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+
+struct ReadCase {
+  const char* name;
+  QByteArray text;
+  QList<QByteArray> lines;
+};
+
+class PlfReading : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(PlfReading, SplitsLinesAsTheFormatSays) {
+  const ReadCase& c = GetParam();
+  EXPECT_EQ(ParsePlaylistText(c.text), c.lines);
+  // Fed a byte at a time, as a file read in pieces may split it anywhere.
+  PlfLineReader reader;
+  for (const char byte : c.text) reader.Feed(QByteArrayView(&byte, 1));
+  EXPECT_EQ(reader.Finish(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PlfReading,
+    testing::Values(
+        ReadCase{"Empty", "", {}},
+        ReadCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        ReadCase{"LfOnly", "a\nb\n", {"a", "b"}},
+        ReadCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
+        ReadCase{"BlankLineInTheMiddle", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        ReadCase{"TwoCrLfAtTheEnd", "a\r\n\r\n", {"a", ""}},
+        ReadCase{"OnlyALineEnd", "\r\n", {""}},
+        ReadCase{"LoneCrIsDropped", "a\rb\r\n", {"ab"}},
+        ReadCase{"LoneCrAtTheEnd", "a\r", {"a"}},
+        ReadCase{"LoneCrAfterTheLastLine", "a\r\n\r", {"a", ""}},
+        ReadCase{"CrCrLf", "a\r\r\nb", {"a", "b"}},
+        ReadCase{"CtrlZEndsTheText", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+        ReadCase{"CtrlZAfterTheLastLine", "a\r\n\x1a", {"a"}},
+        ReadCase{"CtrlZFirst", "\x1a" "a\r\n", {}},
+        ReadCase{"BytesKeptAsTheyAre", QByteArray("\xc0\xff \0x\t\r\n", 8), {QByteArray("\xc0\xff \0x\t", 6)}},
+        ReadCase{"BlanksNotTrimmed", " a \r\n", {" a "}}),
+    [](const testing::TestParamInfo<ReadCase>& param) { return param.param.name; });
+
+TEST(PlfWriting, EachPathFollowedByCrLf) {
+  EXPECT_EQ(EncodePlaylist({"/m/a.mp3", "", "/m/b c.ogg"}).text, "/m/a.mp3\r\n\r\n/m/b c.ogg\r\n");
+  EXPECT_EQ(EncodePlaylist({}).text, "");
+}
+
+TEST(PlfFile, RoundTripKeepsEveryByteAndTheOrder) {
+  const QString file = test::NewTempDir("plf") + "/list.plf";
+  const QList<QByteArray> paths = {"/music/b.mp3", "", "/music/\xc0\xe1\xe2 (not UTF-8).ogg", " spaced ",
+                                   "/music/b.mp3", "relative/x.wav", QByteArray(100000, 'x')};
+  EXPECT_EQ(WritePlaylistFile(file, paths), 0);
+  const PlaylistFileContent read = ReadPlaylistFile(Bytes(file));
+  EXPECT_TRUE(read.opened);
+  EXPECT_EQ(read.errorCode, 0);
+  EXPECT_EQ(read.paths, paths);
+}
+
+TEST(PlfFile, EmptyPlaylistIsAnEmptyFile) {
+  const QString file = test::NewTempDir("plf") + "/empty.plf";
+  test::WriteFile(file, "old content\r\n");
+  WritePlaylistFile(file, {});
+  EXPECT_EQ(QFileInfo(file).size(), 0);
+  const PlaylistFileContent read = ReadPlaylistFile(Bytes(file));
+  EXPECT_TRUE(read.opened);
+  EXPECT_TRUE(read.paths.isEmpty());
+}
+
+TEST(PlfFile, PathsTheFormatCannotHoldAreLeftOutAndCounted) {
+  const QString file = test::NewTempDir("plf") + "/list.plf";
+  EXPECT_EQ(WritePlaylistFile(file, {"/a.mp3", "/line\nbreak.mp3", "/cr\r.mp3", "/eot\x1a.mp3", "/b.mp3"}), 3);
+  EXPECT_EQ(test::ReadFile(file), "/a.mp3\r\n/b.mp3\r\n");
+}
+
+TEST(PlfFile, WriteIntoAMissingFolderNamesTheFile) {
+  const QString file = test::NewTempDir("plf") + "/missing/list.plf";
+  try {
+    WritePlaylistFile(file, {"/a.mp3"});
+    FAIL() << "no error";
+  } catch (const PlaylistWriteError& e) {
+    EXPECT_EQ(e.fileName(), file);
+    EXPECT_TRUE(e.message().startsWith("Не удалось записать файл списка \"" + file + "\": ")) << e.what();
+  }
+  EXPECT_FALSE(QFile::exists(file));
+}
+
+// A file size limit makes the write fail part-way, as a full disk would.
+TEST(PlfFile, FailedWriteKeepsTheOldFileWhole) {
+  const QString dir = test::NewTempDir("plf");
+  const QString file = dir + "/list.plf";
+  const QByteArray old = "/old/one.mp3\r\n/old/two.mp3\r\n";
+  test::WriteFile(file, old);
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  QList<QByteArray> many(1000, QByteArray("/music/a rather long path to a file.mp3"));
+  EXPECT_THROW(WritePlaylistFile(file, many), PlaylistWriteError);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+  EXPECT_EQ(test::ReadFile(file), old);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"list.plf"});  // no temporary left
+}
+
+TEST(PlfFile, WriteKeepsTheFilesPermissions) {
+  const QString file = test::NewTempDir("plf") + "/list.plf";
+  test::WriteFile(file, "");
+  ASSERT_EQ(::chmod(Bytes(file).constData(), 0640), 0);
+  WritePlaylistFile(file, {"/a.mp3"});
+  struct stat info {};
+  ASSERT_EQ(::stat(Bytes(file).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(PlfFile, OnlyRegularFilesAreRead) {
+  const QString dir = test::NewTempDir("plf");
+  test::WriteFile(dir + "/real.plf", "/a.mp3\r\n");
+  ASSERT_TRUE(QFile::link(dir + "/real.plf", dir + "/link.plf"));
+  ASSERT_EQ(::mkfifo(Bytes(dir + "/pipe.plf").constData(), 0600), 0);
+
+  EXPECT_EQ(ReadPlaylistFile(Bytes(dir + "/link.plf")).paths, QList<QByteArray>{"/a.mp3"});
+  for (const QString& bad : {dir + "/missing.plf", dir, dir + "/pipe.plf", QString()}) {
+    const PlaylistFileContent read = ReadPlaylistFile(Bytes(bad));
+    EXPECT_FALSE(read.opened) << bad.toStdString();
+    EXPECT_TRUE(read.paths.isEmpty());
+  }
+  EXPECT_FALSE(ReadPlaylistFile("/dev/zero").opened);
+}
+
+}  // namespace
+}  // namespace zefo

@@ -1,7 +1,6 @@
 #include "atomic_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,13 +49,6 @@ void StallWhenTestAsks() {
   std::fputs("zefo store: stalled before rename\n", stderr);
   std::fflush(stderr);
   for (;;) ::pause();
-}
-
-void SyncFolder(const QByteArray& folder) {
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -119,7 +111,8 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIde
     ::unlink(temporary.constData());
     return false;
   }
-  SyncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+  // The folder is not synced: after a power cut the rename may be undone,
+  // which leaves the previous store whole, and that is all that is promised.
   // The rename may touch the change time, so the identity is taken afterwards.
   if (written != nullptr) {
     const std::optional<FileIdentity> id = IdentityOf(path);

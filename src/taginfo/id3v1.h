@@ -34,14 +34,15 @@ inline constexpr std::uint8_t kUnknownGenre = 126;
 // "TAG", every field zero, genre 126.
 void BlankTag(ID3v1Tag& tag);
 // True when the file's last 128 bytes begin with "TAG". Needs read access only.
-// A file that cannot be opened, or is shorter than 128 bytes, gives false and a
-// blank record. A stored genre above 126 reads as 126. Throws IoError for a
-// failure after the file was opened.
+// A file that cannot be opened, is no regular file (a folder, a pipe) or is
+// shorter than 128 bytes gives false and a blank record. A stored genre above
+// 126 reads as 126. Throws IoError for a failure after the file was opened.
 bool ReadTag(const QByteArray& path, ID3v1Tag& tag);
 // Writes over the existing tag, or appends one. False (nothing written) when the
-// file cannot be opened for writing or is shorter than 128 bytes. Never
-// truncates and never touches anything before the last 128 bytes. Throws
-// IoError for a failure after the file was opened.
+// file cannot be opened for writing, is no regular file or is shorter than 128
+// bytes. Never touches anything before the last 128 bytes. Throws IoError for a
+// failure after the file was opened; a failed append leaves the file at its
+// old size.
 bool WriteTag(const QByteArray& path, const ID3v1Tag& tag);
 
 // Up to the first zero byte, trailing blanks (0x20) removed; decoded from Windows-1251.

@@ -1,4 +1,5 @@
 #include "id3v1.h"
+#include "io_error.h"
 #include "tag_builder.h"
 #include "test_env.h"
 
@@ -8,8 +9,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,6 +199,63 @@ TEST_F(TagFile, FoldersPipesAndPathsWithAZeroByteAreNoFiles) {
   const QString real = Make(audio);
   EXPECT_FALSE(WriteTag(PathOf(real) + QByteArray("\0.other", 7), tag));
   EXPECT_EQ(ReadFile(real), audio);
+}
+
+// Holds this process's file size limit at `bytes` for its lifetime, with the
+// signal for passing it ignored, so that a write beyond it fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+TEST_F(TagFile, AFailedAppendThrowsAndLeavesTheFileAsItWas) {
+  // 1050 bytes allowed: the append writes 50 of its 128 bytes, then fails.
+  for (const rlim_t limit : {rlim_t{1000}, rlim_t{1050}}) {
+    SCOPED_TRACE(limit);
+    const QByteArray audio = Audio(1000);
+    const QString path = Make(audio);
+    const ID3v1Tag tag = FromBytes(SampleTag(QStringLiteral("Не влезет")));
+    int code = 0;
+    {
+      const FileSizeLimit guard(limit);
+      ASSERT_TRUE(guard.ok());
+      try {
+        WriteTag(PathOf(path), tag);
+      } catch (const IoError& e) {
+        code = e.code();
+      }
+    }
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(ReadFile(path).size(), audio.size());
+    EXPECT_EQ(ReadFile(path), audio);
+  }
+}
+
+TEST_F(TagFile, ReplacingATagNeverGrowsTheFile) {
+  const QByteArray audio = Audio(1000);
+  const QString path = Make(audio + SampleTag(QStringLiteral("Старый")));
+  const QByteArray fresh = SampleTag(QStringLiteral("Новый"));
+  {
+    const FileSizeLimit guard(1128);
+    ASSERT_TRUE(guard.ok());
+    EXPECT_TRUE(WriteTag(PathOf(path), FromBytes(fresh)));
+  }
+  EXPECT_EQ(ReadFile(path), audio + fresh);
 }
 
 // Runs `check` without the power to write to files the user cannot write:

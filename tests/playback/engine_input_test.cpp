@@ -1,0 +1,119 @@
+// Input that is not a playable file, or only part of one.
+
+#include "engine_support.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <random>
+
+namespace zefo {
+namespace {
+
+using test::Fixture;
+
+TEST(EngineInput, WhatCannotBeDecodedGivesNoStream) {
+  const QString dir = test::NewTempDir("bad-input");
+  const QString directory_named_mp3 = dir + "/folder.mp3";
+  ASSERT_TRUE(QDir().mkpath(directory_named_mp3));
+  const QString text = dir + "/notes.ogg";
+  test::WriteFile(text, "OggS is not enough to be an Ogg Vorbis file");
+  const QString riff = dir + "/header.wav";
+  test::WriteFile(riff, QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
+  const QString sync = dir + "/sync.mp3";
+  test::WriteFile(sync, QByteArray(4096, '\xFF'));
+
+  for (const QString& path : {Fixture("random_bytes.mp3"), Fixture("empty.mp3"), directory_named_mp3,
+                              dir + "/missing.mp3", text, riff, sync}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(test::OpenStream(path), 0u);
+  }
+  EXPECT_EQ(BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
+  EXPECT_EQ(BASS_StreamCreateFile(false, "", 0, 0, 0), 0u);
+}
+
+// Many blocks of random bytes: none is taken for MPEG audio.
+TEST(EngineInput, RandomDataIsNotTakenForMpegAudio) {
+  const QString path = test::NewTempDir("random") + "/noise.mp3";
+  std::mt19937 random(1234);
+  for (int i = 0; i < 200; ++i) {
+    QByteArray bytes(8192, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    test::WriteFile(path, bytes);
+    const HSTREAM stream = test::OpenStream(path);
+    EXPECT_EQ(stream, 0u) << "block " << i;
+    BASS_StreamFree(stream);
+  }
+}
+
+TEST(EngineInput, TruncatedFilesMeasureWhatCanBeDecoded) {
+  struct Cut {
+    const char* file;
+    const char* whole;
+  };
+  for (const Cut& c : {Cut{"truncated.mp3", "vbr_noxing_60s.mp3"}, Cut{"truncated.ogg", "tone_5s.ogg"},
+                       Cut{"truncated.wav", "tone_44k_stereo_16_5s.wav"}}) {
+    SCOPED_TRACE(c.file);
+    const HSTREAM stream = test::OpenStream(Fixture(c.file));
+    const HSTREAM whole = test::OpenStream(Fixture(c.whole));
+    ASSERT_NE(stream, 0u);
+    const std::uint64_t length = BASS_StreamGetLength(stream);
+    EXPECT_GT(length, 0u);
+    EXPECT_LT(length, BASS_StreamGetLength(whole));
+    EXPECT_EQ(length / test::FrameBytes(stream), static_cast<std::uint64_t>(test::DecodedFrames(Fixture(c.file))));
+    BASS_StreamFree(stream);
+    BASS_StreamFree(whole);
+  }
+}
+
+// Damaged copies of good files: cut anywhere, or with blocks overwritten.
+// Nothing may crash; a cut copy that opens measures what it decodes. (Damage
+// inside a file may end decoding early; a playing stream then takes the
+// length it really had.)
+TEST(EngineInput, DamagedFilesNeverCrash) {
+  const QString dir = test::NewTempDir("damaged");
+  std::mt19937 random(99);
+  int opened = 0;
+  for (const char* name : {"cbr128_5s.mp3", "vbr_noxing_60s.mp3", "layer2_5s.mp2", "tone_5s.ogg",
+                           "tone_22k_mono_16_3s.wav", "tone_48k_stereo_24_3s.wav"}) {
+    const QByteArray original = test::ReadFile(Fixture(name));
+    ASSERT_FALSE(original.isEmpty());
+    std::vector<QByteArray> copies;  // the cut ones first
+    for (const qsizetype cut : {qsizetype{1}, qsizetype{4}, qsizetype{11}, qsizetype{44}, qsizetype{100},
+                                qsizetype{417}, qsizetype{3000}, original.size() / 2, original.size() - 1}) {
+      copies.push_back(original.left(cut));
+    }
+    const std::size_t cuts = copies.size();
+    for (int i = 0; i < 12; ++i) {
+      QByteArray copy = original;
+      const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(copy.size()));
+      const qsizetype span = i < 4 ? 1 : i < 8 ? 64 : 4096;
+      for (qsizetype k = at; k < std::min(copy.size(), at + span); ++k) copy[k] = static_cast<char>(random());
+      copies.push_back(copy);
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      SCOPED_TRACE(std::string(name) + " copy " + std::to_string(i));
+      const QString path = dir + "/" + QString::number(i) + "_" + name;
+      test::WriteFile(path, copies[i]);
+      const HSTREAM stream = test::OpenStream(path);
+      if (stream == 0) continue;
+      ++opened;
+      const std::uint32_t frame_bytes = test::FrameBytes(stream);
+      ASSERT_GT(frame_bytes, 0u);
+      const std::uint64_t length = BASS_StreamGetLength(stream);
+      const std::int64_t decoded = test::DecodedFrames(path);
+      EXPECT_GE(decoded, 0);
+      if (i < cuts) {
+        EXPECT_LE(length / frame_bytes, static_cast<std::uint64_t>(decoded) + 1152);
+      }
+      BASS_StreamFree(stream);
+    }
+  }
+  EXPECT_GT(opened, 20);  // most damaged copies still open
+}
+
+}  // namespace
+}  // namespace zefo

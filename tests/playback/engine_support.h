@@ -1,0 +1,33 @@
+#pragma once
+
+#include "bass.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace zefo::test {
+
+// The path as the engine takes it.
+inline QByteArray PathBytes(const QString& path) { return path.toLocal8Bit(); }
+
+inline HSTREAM OpenStream(const QString& path) {
+  const QByteArray bytes = PathBytes(path);
+  return BASS_StreamCreateFile(false, bytes.constData(), 0, 0, 0);
+}
+
+// Frames of the stream in the file, decoded to the end by the engine's own
+// decoder (not through the stream's reported length); -1 when it cannot open.
+std::int64_t DecodedFrames(const QString& path);
+
+std::uint32_t FrameBytes(HSTREAM stream);
+double PositionSeconds(HSTREAM stream);
+
+// Polls `condition` every 10 ms until it holds or `timeout` passed.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+}  // namespace zefo::test

@@ -1,0 +1,54 @@
+#include "info_view.h"
+
+#include "design_font.h"
+#include "info_line.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zefo {
+
+InfoView::InfoView(InfoLine& line, std::function<int()> elapsed, QWidget* parent)
+    : QWidget(parent), line_(line), elapsed_(std::move(elapsed)) {
+  setObjectName(QStringLiteral("InfoView"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFixedHeight(kHeight);
+  setFont(DesignFont(QStringLiteral("System"), 13, true));
+  connect(&line_, &InfoLine::repaintRequested, this, qOverload<>(&QWidget::update));
+  connect(&line_, &InfoLine::clearRequested, this, [this] {
+    fillFirst_ = true;
+    update();
+  });
+  // Hiding the whole window does not count: the text rotates on meanwhile.
+  line_.SetVisibilityProbe([this] { return isVisibleTo(window()); });
+}
+
+QColor InfoView::Background() const { return palette().color(QPalette::Button); }
+
+void InfoView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::ButtonText));
+  if (fillFirst_) {
+    painter.fillRect(rect(), Background());
+    fillFirst_ = false;
+  }
+  PaintInfoView(painter, size(), line_.InfoText(), elapsed_ ? elapsed_() : 0, Background());
+}
+
+void InfoView::resizeEvent(QResizeEvent* event) {
+  fillFirst_ = true;
+  QWidget::resizeEvent(event);
+}
+
+void InfoView::showEvent(QShowEvent* event) {
+  fillFirst_ = true;
+  QWidget::showEvent(event);
+}
+
+void InfoView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+}  // namespace zefo

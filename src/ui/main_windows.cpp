@@ -1,0 +1,91 @@
+#include "main_windows.h"
+
+#include "handoff_server.h"
+#include "message_box.h"
+#include "opt_window.h"
+#include "paths.h"
+#include "player_deferred_start.h"
+#include "player_settings.h"
+#include "player_window.h"
+#include "playlist_commands.h"
+#include "splash_window.h"
+#include "tray_icon.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <cstdlib>
+#include <exception>
+
+namespace zefo {
+
+MainWindows::MainWindows() = default;
+
+MainWindows::~MainWindows() { Destroy(); }
+
+void MainWindows::RegisterPlaylistType() {}
+
+void MainWindows::FirstRunAssociations() {}
+
+void MainWindows::Create() {
+  // The program ends through its Exit commands only.
+  QApplication::setQuitOnLastWindowClosed(false);
+  splash_ = std::make_unique<TSplash>();
+  QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
+  opt_ = std::make_unique<TOpt>();
+  // The tag editor and the segment-loop dialog are still empty windows.
+  tagEdit_ = std::make_unique<QWidget>();
+  tagEdit_->setObjectName(QStringLiteral("TTagEdit"));
+  tagEdit_->setWindowTitle(QStringLiteral("Редактор тегов"));
+  player_ = std::make_unique<TDarvPlayer>(*opt_);
+  player_->SetQuitHook([] { QCoreApplication::quit(); });
+  if (!player_->FormCreate()) std::exit(1);
+  audire_ = std::make_unique<QDialog>();
+  audire_->setObjectName(QStringLiteral("TAudire"));
+  audire_->setWindowTitle(QStringLiteral("Точное позиционирование:"));
+}
+
+void MainWindows::ConnectHandoff(HandoffServer& server) {
+  TDarvPlayer* player = player_.get();
+  QObject::connect(&server, &HandoffServer::handoffRequested, player, [player] {
+    // Shown here, so that the second start still gets its reply.
+    try {
+      ReceiveHandoff(player->Playlist(), player->Player());
+    } catch (const std::exception& error) {
+      ShowMessage({QString::fromUtf8(error.what()), QStringLiteral("Zefo"), MessageBoxSpec::Icon::Critical});
+    }
+  });
+}
+
+void MainWindows::SetPersonalDir(const QString& dir) {
+  personalDir_ = dir;
+  if (player_) player_->SetPersonalDir(dir);
+}
+
+void MainWindows::ShowMainWindow() {
+  if (splash_) splash_->show();
+}
+
+void MainWindows::WaitSplashTimer() {
+  LoadStartPlaylist(player_->Playlist(), player_->Player(), JoinedParams(), personalDir_);
+  splash_->hide();
+  player_->UpdateTrayAvailability();
+  if (ReadWindowShown() || !player_->TrayAvailable()) player_->ShowAppClick();
+  player_->Tray().SetActive(true);
+}
+
+void MainWindows::Destroy() {
+  audire_.reset();
+  if (player_) {
+    player_->FormDestroy();
+    player_.reset();
+  }
+  tagEdit_.reset();
+  if (opt_) {
+    opt_->SaveSettings();
+    opt_.reset();
+  }
+  splash_.reset();
+}
+
+}  // namespace zefo

@@ -1,0 +1,57 @@
+#pragma once
+
+// The program's five windows, from their creation in the start-up's order to
+// their destruction in the reverse order: the splash TSplash, the options
+// window TOpt, the tag editor, the player window TDarvPlayer and the
+// segment-loop dialog. The splash's wait ends in the deferred start.
+
+#include "startup_windows.h"
+
+#include <QString>
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace zefo {
+
+class TDarvPlayer;
+class TOpt;
+class TSplash;
+
+class MainWindows : public StartupWindows {
+ public:
+  MainWindows();
+  ~MainWindows() override;
+
+  void RegisterPlaylistType() override;
+  // Ends the process with status 1 when the audio engine cannot start.
+  void Create() override;
+  void ConnectHandoff(HandoffServer& server) override;
+  void FirstRunAssociations() override;
+  void SetPersonalDir(const QString& dir) override;
+  void ShowMainWindow() override;
+  void Destroy() override;
+
+  // The deferred start: the first playlist, the splash hidden, the player
+  // window shown when it was shown at the last exit (or always, without a
+  // notification area), the tray icon switched on.
+  void WaitSplashTimer();
+
+  TSplash* Splash() const { return splash_.get(); }
+  TOpt* Opt() const { return opt_.get(); }
+  QWidget* TagEdit() const { return tagEdit_.get(); }
+  TDarvPlayer* DarvPlayer() const { return player_.get(); }
+  QDialog* Audire() const { return audire_.get(); }
+
+ private:
+  std::unique_ptr<TSplash> splash_;
+  std::unique_ptr<TOpt> opt_;
+  std::unique_ptr<QWidget> tagEdit_;
+  std::unique_ptr<TDarvPlayer> player_;
+  std::unique_ptr<QDialog> audire_;
+  QString personalDir_;
+};
+
+}  // namespace zefo

@@ -1,0 +1,37 @@
+#include "player_deferred_start.h"
+
+#include "audio_extensions.h"
+#include "message_box.h"
+#include "playback_control.h"
+#include "playlist_commands.h"
+#include "playlist_model.h"
+
+#include <exception>
+
+namespace zefo {
+
+QString SavedPlaylistPath(const QString& personalDir) { return personalDir + QStringLiteral("/default.plf"); }
+
+void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& params,
+                       const QString& personalDir) {
+  // The rest of the start must run whatever happens here, or the program
+  // would be left without a tray icon and without a window.
+  try {
+    if (params.isEmpty()) {
+      LoadPlaylist(model, SavedPlaylistPath(personalDir));
+      return;
+    }
+    if (params.toUpper().contains(".PLF"))
+      LoadPlaylist(model, params);
+    else if (ExtAllowed(params))
+      model.AddEntry(params);
+    if (!model.IsEmpty()) {
+      model.Select(0);
+      playback.PlayFile(model.Path(0));
+    }
+  } catch (const std::exception& error) {
+    ShowMessage({QString::fromUtf8(error.what()), QStringLiteral("Zefo"), MessageBoxSpec::Icon::Critical});
+  }
+}
+
+}  // namespace zefo

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the player window's main menu, tool bar and tray menu hold, item by
+// item: the single description the windows are built from.
+
+#include "pictures.h"
+#include "player_commands.h"
+
+#include <QList>
+#include <QString>
+
+namespace zefo {
+
+// No picture (the images themselves are the indexes of pictures.h).
+inline constexpr int kNoPicture = -1;
+
+struct MenuItemSpec {
+  QString name;      // empty for a separator
+  QString caption;
+  QString shortcut;  // QKeySequence's portable text; empty for none
+  int image = kNoPicture;
+  PlayerCommand command = PlayerCommand::None;
+  bool checkable = false;
+  bool isDefault = false;  // drawn bold as the menu's default item
+
+  bool IsSeparator() const { return name.isEmpty(); }
+};
+
+struct MenuSpec {
+  QString name;
+  QString caption;
+  QList<MenuItemSpec> items;
+};
+
+struct ToolButtonSpec {
+  QString name;  // empty for a separator
+  int image = kNoPicture;
+  PlayerCommand command = PlayerCommand::None;
+
+  bool IsSeparator() const { return name.isEmpty(); }
+};
+
+// MainBar: the menus "Плейер", "Список" and "Аудио".
+const QList<MenuSpec>& MainBarSpec();
+// xPopupMenu, the tray icon's menu.
+const QList<MenuItemSpec>& PopupMenuSpec();
+// Toolz, left to right.
+const QList<ToolButtonSpec>& ToolBarSpec();
+
+}  // namespace zefo

@@ -1,0 +1,369 @@
+#include "player_window.h"
+
+#include "engine_lifecycle.h"
+#include "info_view.h"
+#include "message_box.h"
+#include "opt_window.h"
+#include "pictures.h"
+#include "player_actions.h"
+#include "player_dialogs.h"
+#include "player_geometry.h"
+#include "player_list_view.h"
+#include "player_settings.h"
+#include "player_slider.h"
+#include "player_x11.h"
+#include "playlist_commands.h"
+#include "plf_file.h"
+#include "tray_icon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace zefo {
+
+namespace {
+
+const QString kCommandCaption = QStringLiteral("Zefo");
+
+void ShowCommandError(const std::exception& error) {
+  ShowMessage({QString::fromUtf8(error.what()), kCommandCaption, MessageBoxSpec::Icon::Critical});
+}
+
+std::array<QIcon, TrayAnimation::kFrames> TrayFrames() {
+  return {TrayFrame(0), TrayFrame(1), TrayFrame(2)};
+}
+
+QList<QRect> AvailableScreens() {
+  QList<QRect> areas;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
+  return areas;
+}
+
+}  // namespace
+
+TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
+    : QMainWindow(parent),
+      options_(options),
+      transport_(playlist_, infoLine_),
+      dialogs_(std::make_unique<QtPlayerDialogs>(this)) {
+  setObjectName(QStringLiteral("TDarvPlayer"));
+  setWindowTitle(transport_.Caption());
+  setWindowIcon(WindowIcon());
+  resize(kDesignSize);
+  trayAvailable_ = PlayerTray::Available();
+  ApplyWindowFlags();
+  BuildControls();
+  BindTransport();
+  trayWatcher_ = new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); },
+                                     this);
+}
+
+TDarvPlayer::~TDarvPlayer() = default;
+
+void TDarvPlayer::ApplyWindowFlags() {
+  // Sizeable with the close box only; without a notification area the window
+  // must be able to go to the task bar instead.
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (!trayAvailable_) flags |= Qt::WindowMinimizeButtonHint;
+  if (flags != windowFlags()) setWindowFlags(flags);
+}
+
+void TDarvPlayer::BuildControls() {
+  actions_ = new PlayerActions(this, [](int index) { return Picture(index); });
+  menuBar()->setObjectName(QStringLiteral("MainBar"));
+  actions_->BuildMainBar(menuBar());
+  connect(actions_, &PlayerActions::command, this, &TDarvPlayer::Run);
+
+  auto* popup = new QMenu(this);
+  actions_->BuildPopupMenu(popup);
+  tray_ = new PlayerTray(popup, actions_->Action(QStringLiteral("ShowApp")), actions_->Action(QStringLiteral("HideApp")),
+                         TrayFrames(), this);
+  tray_->SetHint(transport_.TrayHint());
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(client);
+  client->installEventFilter(this);
+
+  const PlayerLayout design = DesignLayout();
+  pl_ = new PlayerListView(playlist_, client);
+  pl_->setGeometry(design.pl);
+
+  volu_ = new PlayerSlider(Qt::Vertical, client);
+  volu_->setObjectName(QStringLiteral("Volu"));
+  volu_->setGeometry(design.volu);
+  // Position 0 at the top.
+  volu_->setInvertedAppearance(true);
+  volu_->setInvertedControls(true);
+
+  toolPan_ = new QFrame(client);
+  toolPan_->setObjectName(QStringLiteral("ToolPan"));
+  toolPan_->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+  toolPan_->setGeometry(design.toolPan);
+  auto* stack = new QVBoxLayout(toolPan_);
+  stack->setContentsMargins(2, 2, 2, 2);
+  stack->setSpacing(0);
+  stack->addStretch(1);
+
+  toolz_ = new QToolBar(toolPan_);
+  toolz_->setMovable(false);
+  toolz_->setFloatable(false);
+  toolz_->setFixedHeight(28);
+  toolz_->setStyleSheet(QStringLiteral("QToolBar { border: none; border-bottom: 1px solid palette(mid);"
+                                       " background: transparent; spacing: 0px; padding: 0px; }"
+                                       " QToolBar::separator { width: 8px; }"));
+  actions_->BuildToolBar(toolz_);
+  toolz_->setFocusPolicy(Qt::TabFocus);
+
+  poz_ = new PlayerSlider(Qt::Horizontal, toolPan_);
+  poz_->setObjectName(QStringLiteral("Poz"));
+  poz_->setFixedHeight(20);
+  // Only a mouse press gives it the focus, which pauses playback.
+  poz_->setFocusPolicy(Qt::ClickFocus);
+
+  infoView_ = new zefo::InfoView(infoLine_, [this] { return transport_.Poz().Position(); }, toolPan_);
+  connect(infoView_, &InfoView::doubleClicked, this, &TDarvPlayer::xTagEdShowClick);
+
+  stack->addWidget(toolz_);
+  stack->addWidget(poz_);
+  stack->addWidget(infoView_);
+
+  setTabOrder(pl_, volu_);
+  setTabOrder(volu_, toolz_);
+  connect(pl_, &QAbstractItemView::doubleClicked, &transport_, &Transport::PLDblClick);
+}
+
+void TDarvPlayer::BindSlider(PlayerSlider* slider, TrackBar& bar) {
+  slider->setRange(bar.Minimum(), bar.Maximum());
+  slider->setValue(bar.Position());
+  slider->setEnabled(bar.Enabled());
+  slider->SetHandleVisible(bar.SliderVisible());
+  connect(slider, &QSlider::valueChanged, &bar, &TrackBar::SetPosition);
+  connect(&bar, &TrackBar::positionChanged, slider, &QSlider::setValue);
+  connect(&bar, &TrackBar::maximumChanged, slider, [slider, &bar] { slider->setRange(bar.Minimum(), bar.Maximum()); });
+  connect(&bar, &TrackBar::enabledChanged, slider, &QWidget::setEnabled);
+  connect(&bar, &TrackBar::sliderVisibleChanged, slider, &PlayerSlider::SetHandleVisible);
+}
+
+void TDarvPlayer::BindTransport() {
+  BindSlider(volu_, transport_.Volu());
+  BindSlider(poz_, transport_.Poz());
+  connect(poz_, &PlayerSlider::focusEntered, &transport_, &Transport::PozEnter);
+
+  QAction* playOrPause = actions_->Action(QStringLiteral("PlayOrPause"));
+  connect(&transport_, &Transport::playStateChanged, this, [this, playOrPause](int imageIndex) {
+    actions_->SetPlayImage(imageIndex);
+    playOrPause->setText(transport_.PlayOrPauseCaption());
+    tray_->SetAnimated(transport_.TrayAnimated());
+  });
+  connect(&transport_, &Transport::captionChanged, this, &QWidget::setWindowTitle);
+  connect(&transport_, &Transport::trayHintChanged, tray_, &PlayerTray::SetHint);
+
+  QAction* autoRepeat = actions_->Action(QStringLiteral("AutoRepeat"));
+  QAction* mixPL = actions_->Action(QStringLiteral("MixPL"));
+  QAction* audireOn = actions_->Action(QStringLiteral("AudireOn"));
+  connect(autoRepeat, &QAction::toggled, &transport_, &Transport::SetAutoRepeat);
+  connect(mixPL, &QAction::toggled, &transport_, &Transport::SetMixPL);
+  connect(&transport_, &Transport::autoRepeatChanged, autoRepeat, &QAction::setChecked);
+  connect(&transport_, &Transport::mixPLChanged, mixPL, &QAction::setChecked);
+  connect(&transport_, &Transport::audireOnChanged, audireOn, &QAction::setChecked);
+
+  connect(&transport_, &Transport::focusRequested, this, [this](Transport::FocusTarget target) {
+    if (target == Transport::FocusTarget::PL)
+      pl_->setFocus();
+    else
+      toolz_->setFocus();
+  });
+  transport_.SetViewProbes({[this] { return isVisible(); }, [this] { return !pl_->isHidden(); }});
+}
+
+bool TDarvPlayer::FormCreate() {
+  if (!StartEngine(this, options_.BASSBuf != nullptr ? options_.BASSBuf->value() : 4)) return false;
+  const PlayerSettings settings = ReadPlayerSettings();
+  pl_->setFont(PlaylistFont(PlayerListView::DesignFont(), settings.font));
+  transport_.SetAutoRepeat(settings.autoRepeat);
+  transport_.SetMixPL(settings.mixPL);
+  RestoreVolumeSetting(transport_);
+  options_.ApplyPlayerSettings(*this);
+  ReadSavedVolume(transport_);
+  RestoreGeometry(settings.geometry);
+  return true;
+}
+
+void TDarvPlayer::RestoreGeometry(const QRect& stored) {
+  QSize fallback = kDesignSize;
+  if (pl_->isHidden()) fallback.rheight() -= 134;
+  const QRect repaired = RepairWindowGeometry(stored, AvailableScreens(), fallback);
+  move(repaired.topLeft());
+  resize(repaired.size());
+}
+
+void TDarvPlayer::FormDestroy() {
+  RestoreSavedVolume(transport_);
+  try {
+    SavePlaylistAtExit(playlist_, personalDir_);
+  } catch (const std::exception& error) {
+    // Reported, but the engine is still shut down and the settings saved.
+    ShowCommandError(error);
+  }
+  ShutdownEngine(transport_);
+  PlayerSettings settings;
+  settings.geometry = QRect(pos(), size());
+  settings.autoRepeat = transport_.AutoRepeat();
+  settings.mixPL = transport_.MixPL();
+  settings.volume = transport_.Volu().Position();
+  WritePlayerSettings(settings);
+}
+
+PlayerLayout TDarvPlayer::CurrentLayout() const { return {pl_->geometry(), volu_->geometry(), toolPan_->geometry()}; }
+
+void TDarvPlayer::FormResize() {
+  const PlayerLayout next = zefo::FormResize(CurrentLayout(), centralWidget()->size(), !pl_->isHidden());
+  pl_->setGeometry(next.pl);
+  volu_->setGeometry(next.volu);
+  toolPan_->setGeometry(next.toolPan);
+}
+
+QWidget* TDarvPlayer::PlaylistView() { return pl_; }
+
+int TDarvPlayer::ToolPanelHeight() const { return toolPan_->height(); }
+
+bool TDarvPlayer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) FormResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TDarvPlayer::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous()) return;
+  // Before the window is mapped: its state hints go with it.
+  SetSkipTaskbar(this, trayAvailable_);
+  tray_->SetWindowShown(true);
+}
+
+void TDarvPlayer::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  // A minimised window is not hidden.
+  if (!event->spontaneous()) tray_->SetWindowShown(false);
+}
+
+void TDarvPlayer::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  UpdateTrayAvailability();
+  if (trayAvailable_)
+    HideAppClick();
+  else
+    showMinimized();
+}
+
+void TDarvPlayer::UpdateTrayAvailability() {
+  const bool available = PlayerTray::Available();
+  if (available == trayAvailable_) return;
+  trayAvailable_ = available;
+  const bool shown = isVisible();
+  ApplyWindowFlags();  // hides a shown window
+  if (shown) show();
+  SetSkipTaskbar(this, trayAvailable_);
+}
+
+void TDarvPlayer::ShowAppClick() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TDarvPlayer::HideAppClick() { hide(); }
+
+void TDarvPlayer::ExitZefoClick() {
+  WriteWindowShown(tray_->DefaultItem() == actions_->Action(QStringLiteral("HideApp")));
+  if (quit_) quit_();
+}
+
+void TDarvPlayer::xTagEdShowClick() {
+  if (tagEditor_) tagEditor_();
+}
+
+void TDarvPlayer::SetDialogs(std::unique_ptr<PlayerDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+
+void TDarvPlayer::SavePLClick() {
+  const std::optional<QString> file = dialogs_->SavePlaylist(personalDir_);
+  if (!file) return;
+  try {
+    SavePlaylist(playlist_, *file);
+  } catch (const PlaylistWriteError& error) {
+    ShowMessage({error.message(), kCommandCaption, MessageBoxSpec::Icon::Critical});
+  }
+}
+
+void TDarvPlayer::LoadPLClick() {
+  if (const std::optional<QString> file = dialogs_->OpenPlaylist(personalDir_)) LoadPlaylist(playlist_, *file);
+}
+
+void TDarvPlayer::PlayPLMuClick() {
+  if (const std::optional<QString> file = dialogs_->OpenPlaylist(QString()))
+    PlayPlaylist(playlist_, transport_, QFile::encodeName(*file));
+}
+
+void TDarvPlayer::xAddFileClick() {
+  if (const std::optional<QString> file = dialogs_->AddFile()) playlist_.AddEntry(QFile::encodeName(*file));
+}
+
+void TDarvPlayer::xAddFolderClick() {
+  if (const std::optional<QString> folder = dialogs_->BrowseFolder(LastFolder)) AddFolder(playlist_, *folder);
+}
+
+void TDarvPlayer::PlayFldClick() {
+  if (const std::optional<QString> folder = dialogs_->BrowseFolder(LastFolder))
+    PlayFolder(playlist_, transport_, *folder);
+}
+
+void TDarvPlayer::Run(PlayerCommand command) {
+  using C = PlayerCommand;
+  switch (command) {
+    case C::None: break;
+    case C::xOptShowClick:
+      options_.show();
+      options_.raise();
+      options_.activateWindow();
+      break;
+    case C::xShowPLClick: options_.TogglePlaylist(); break;
+    case C::ExitZefoClick: ExitZefoClick(); break;
+    case C::ClearPLClick: ClearPL(playlist_, transport_); break;
+    case C::SavePLClick: SavePLClick(); break;
+    case C::LoadPLClick: LoadPLClick(); break;
+    case C::SortPLClick: playlist_.SortPL(); break;
+    case C::xAddFileClick: xAddFileClick(); break;
+    case C::xAddFolderClick: xAddFolderClick(); break;
+    case C::DelSelectedClick: playlist_.DelSelected(); break;
+    case C::DelOtherClick: playlist_.DelOther(); break;
+    case C::ShaToUpClick: playlist_.ShaToUp(); break;
+    case C::ShaToDownClick: playlist_.ShaToDown(); break;
+    case C::xTagEdShowClick: xTagEdShowClick(); break;
+    case C::xPlayOrPauseClick: transport_.xPlayOrPauseClick(); break;
+    case C::xStopClick: transport_.xStopClick(); break;
+    case C::xGoNextClick: transport_.xGoNextClick(); break;
+    case C::xGoBackClick: transport_.xGoBackClick(); break;
+    case C::AudireOnClick: transport_.AudireOnClick(); break;
+    case C::ShowAppClick: ShowAppClick(); break;
+    case C::HideAppClick: HideAppClick(); break;
+    case C::PlayPLMuClick: PlayPLMuClick(); break;
+    case C::PlayFldClick: PlayFldClick(); break;
+  }
+}
+
+}  // namespace zefo

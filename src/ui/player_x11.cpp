@@ -1,0 +1,140 @@
+#include "player_x11.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QWidget>
+
+#ifdef ZEFO_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#endif
+
+namespace zefo {
+
+#ifdef ZEFO_HAVE_XCB
+namespace {
+
+xcb_connection_t* Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  if (reply == nullptr) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+std::vector<xcb_atom_t> ReadAtoms(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  std::vector<xcb_atom_t> atoms;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+  if (reply == nullptr) return atoms;
+  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return atoms;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+}  // namespace
+
+void SetSkipTaskbar(QWidget* window, bool skip) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || window == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+  const xcb_atom_t skips[2] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  if (window->isVisible()) {
+    // A mapped window's state belongs to the window manager: ask it.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = state;
+    event.data.data32[0] = skip ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+    event.data.data32[1] = skips[0];
+    event.data.data32[2] = skips[1];
+    event.data.data32[3] = 1;  // a normal application
+    xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+  }
+  // Before mapping the window sets the property itself; Qt keeps what it finds there.
+  std::vector<xcb_atom_t> atoms = ReadAtoms(c, id, state);
+  for (xcb_atom_t atom : skips) {
+    const auto found = std::find(atoms.begin(), atoms.end(), atom);
+    if (skip && found == atoms.end()) atoms.push_back(atom);
+    if (!skip && found != atoms.end()) atoms.erase(found);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()),
+                      atoms.data());
+  xcb_flush(c);
+}
+
+bool SkipsTaskbar(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || window == nullptr) return false;
+  const std::vector<xcb_atom_t> atoms =
+      ReadAtoms(c, static_cast<xcb_window_t>(window->winId()), Atom(c, "_NET_WM_STATE"));
+  const auto has = [&](const char* name) { return std::find(atoms.begin(), atoms.end(), Atom(c, name)) != atoms.end(); };
+  return has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER");
+}
+
+TrayHostWatcher::TrayHostWatcher(std::function<void()> appeared, QObject* parent)
+    : QObject(parent), appeared_(std::move(appeared)) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return;
+  managerAtom_ = Atom(c, "MANAGER");
+  trayAtom_ = Atom(c, "_NET_SYSTEM_TRAY_S0");
+  // The announcement goes to the root window's structure listeners.
+  const xcb_window_t root = RootOf(c);
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+  if (attributes != nullptr) {
+    if ((attributes->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY) == 0) {
+      const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+      xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+      xcb_flush(c);
+    }
+    std::free(attributes);
+  }
+  qApp->installNativeEventFilter(this);
+}
+
+TrayHostWatcher::~TrayHostWatcher() {
+  if (managerAtom_ != 0) qApp->removeNativeEventFilter(this);
+}
+
+bool TrayHostWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+  const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+  if (client->type == managerAtom_ && client->data.data32[1] == trayAtom_ && appeared_) appeared_();
+  return false;
+}
+
+#else
+
+void SetSkipTaskbar(QWidget*, bool) {}
+bool SkipsTaskbar(QWidget*) { return false; }
+TrayHostWatcher::TrayHostWatcher(std::function<void()> appeared, QObject* parent)
+    : QObject(parent), appeared_(std::move(appeared)) {}
+TrayHostWatcher::~TrayHostWatcher() = default;
+bool TrayHostWatcher::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
+
+#endif
+
+}  // namespace zefo

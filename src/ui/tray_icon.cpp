@@ -1,0 +1,41 @@
+#include "tray_icon.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace zefo {
+
+PlayerTray::PlayerTray(QMenu* popup, QAction* showApp, QAction* hideApp,
+                       std::array<QIcon, TrayAnimation::kFrames> frames, QObject* parent)
+    : QObject(parent), popup_(popup), showApp_(showApp), hideApp_(hideApp), frames_(std::move(frames)) {
+  icon_.setIcon(frames_[0]);
+  icon_.setContextMenu(popup_);
+  popup_->setDefaultAction(showApp_);
+  connect(&animation_, &TrayAnimation::frameChanged, this, [this](int frame) { icon_.setIcon(frames_[frame]); });
+  connect(&icon_, &QSystemTrayIcon::activated, this, &PlayerTray::Activate);
+}
+
+bool PlayerTray::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void PlayerTray::SetActive(bool active) {
+  active_ = active;
+  icon_.setVisible(active);
+}
+
+void PlayerTray::SetHint(const QString& hint) {
+  hint_ = hint;
+  icon_.setToolTip(hint);
+}
+
+void PlayerTray::SetWindowShown(bool shown) { popup_->setDefaultAction(shown ? hideApp_ : showApp_); }
+
+QAction* PlayerTray::DefaultItem() const { return popup_->defaultAction(); }
+
+void PlayerTray::Activate(QSystemTrayIcon::ActivationReason reason) {
+  // The context menu opens by itself; a single click does nothing.
+  if (reason != QSystemTrayIcon::DoubleClick) return;
+  QAction* item = popup_->defaultAction();
+  if (item != nullptr && item->isEnabled()) item->trigger();
+}
+
+}  // namespace zefo

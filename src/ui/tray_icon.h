@@ -1,0 +1,66 @@
+#pragma once
+
+// The tray icon TrayIcon with its menu xPopupMenu: inactive until switched on,
+// a double click runs the menu's default item, a right click opens the menu,
+// a single click does nothing; animated while a track plays.
+
+#include "tray_animation.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <array>
+
+class QAction;
+class QMenu;
+
+namespace zefo {
+
+class PlayerTray : public QObject {
+  Q_OBJECT
+
+ public:
+  // `showApp` and `hideApp` are items of `popup`; `showApp` starts as the default.
+  PlayerTray(QMenu* popup, QAction* showApp, QAction* hideApp, std::array<QIcon, TrayAnimation::kFrames> frames,
+             QObject* parent = nullptr);
+
+  // Whether the desktop offers a notification area at all.
+  static bool Available();
+
+  void SetActive(bool active);
+  bool Active() const { return active_; }
+
+  // The tooltip (Hint).
+  void SetHint(const QString& hint);
+  const QString& Hint() const { return hint_; }
+
+  void SetAnimated(bool animated) { animation_.SetAnimated(animated); }
+  bool Animated() const { return animation_.Animated(); }
+  int Frame() const { return animation_.Frame(); }
+  TrayAnimation& Animation() { return animation_; }
+
+  // FormShow / FormHide: "Скрыть" is the default item while the window is
+  // shown, "Показать" while it is hidden.
+  void SetWindowShown(bool shown);
+  QAction* DefaultItem() const;
+  QMenu* Popup() const { return popup_; }
+
+  // What a click on the icon does.
+  void Activate(QSystemTrayIcon::ActivationReason reason);
+
+  QSystemTrayIcon& Icon() { return icon_; }
+
+ private:
+  QMenu* popup_;
+  QAction* showApp_;
+  QAction* hideApp_;
+  std::array<QIcon, TrayAnimation::kFrames> frames_;
+  QSystemTrayIcon icon_;
+  TrayAnimation animation_;
+  QString hint_;
+  bool active_ = false;
+};
+
+}  // namespace zefo

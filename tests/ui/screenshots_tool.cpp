@@ -1,12 +1,15 @@
 // Renders Zefo's pictures and windows to PNG files in the folder given as the
 // first argument, so that anyone can see what they look like.
 
+#include "opt_window.h"
 #include "pictures.h"
+#include "splash_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -52,5 +55,18 @@ int main(int argc, char** argv) {
   QDir().mkpath(dir);
   bool ok = Save(PictureSheet(16), dir, QStringLiteral("pictures-16.png"));
   ok = Save(PictureSheet(64), dir, QStringLiteral("pictures-64.png")) && ok;
+
+  zefo::TOpt opt;
+  opt.show();
+  const char* tabs[] = {"options-about.png", "options-associations.png", "options-settings.png"};
+  for (int i = 0; i < opt.Pager->count(); ++i) {
+    opt.Pager->setCurrentIndex(i);
+    ok = Save(opt.grab().toImage(), dir, QString::fromLatin1(tabs[i])) && ok;
+  }
+  opt.hide();
+
+  zefo::TSplash splash;
+  splash.show();
+  ok = Save(splash.grab().toImage(), dir, QStringLiteral("splash.png")) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,191 @@
+#include "opt_window.h"
+
+#include "buffer_setting.h"
+#include "conversions.h"
+#include "credits.h"
+#include "design_font.h"
+#include "keys.h"
+#include "message_box.h"
+#include "paths.h"
+#include "pictures.h"
+#include "player_window_port.h"
+#include "playlist_font.h"
+#include "playlist_visibility.h"
+#include "read_me.h"
+#include "registry.h"
+#include "screen_centre.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace zefo {
+
+TOpt::TOpt(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      open_url_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+  setWindowTitle(QStringLiteral("Настройки программы"));
+  setWindowIcon(WindowIcon());
+  setFont(DialogFont());
+  setFixedSize(kClientWidth, kClientHeight);
+  setModal(false);
+
+  Pager = new QTabWidget(this);
+  Pager->setGeometry(0, 0, 411, 221);
+  BuildInfoSheet();
+  BuildAssocFiles();
+  BuildOptAll();
+  Pager->setCurrentWidget(InfoSheet);
+
+  CloseOpt = new QPushButton(QStringLiteral("Закрыть"), this);
+  CloseOpt->setGeometry(5, 225, 146, 26);
+  CloseOpt->setAutoDefault(false);
+  Helper = new QPushButton(QStringLiteral("Прочитай меня..."), this);
+  Helper->setGeometry(265, 225, 146, 26);
+  Helper->setAutoDefault(false);
+
+  FontDlg = new QFontDialog(this);
+  FontDlg->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
+  // The list font has no effects: hide the group with underline and strike-out.
+  for (QGroupBox* group : FontDlg->findChildren<QGroupBox*>())
+    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+
+  Connect();
+  FormCreate();
+  CentreOnScreen(*this);
+}
+
+TOpt::~TOpt() = default;
+
+void TOpt::Connect() {
+  connect(CloseOpt, &QPushButton::clicked, this, &TOpt::CloseOptClick);
+  connect(Helper, &QPushButton::clicked, this, &TOpt::HelperClick);
+  connect(ToSite, &QLabel::linkActivated, this, &TOpt::ToSiteClick);
+  connect(BASSBuf, &QSlider::valueChanged, this, &TOpt::BASSBufChange);
+  connect(PLOn, &QCheckBox::toggled, this, &TOpt::PLOnClick);
+  connect(PLFont, &QPushButton::clicked, this, &TOpt::PLFontClick);
+  connect(IPAlph, &QCheckBox::toggled, this, &TOpt::IPAlphClick);
+  connect(IPAlphVal, &QSlider::valueChanged, this, &TOpt::IPAlphValChange);
+  connect(SelAll, &QPushButton::clicked, this, &TOpt::SelAllClick);
+  connect(UnselAll, &QPushButton::clicked, this, &TOpt::UnselAllClick);
+}
+
+void TOpt::FormCreate() {
+  BASSBuf->setValue(BufferPositionFromSetting(ReadRegStr(RegKey, val::BUF)));
+}
+
+void TOpt::ApplyPlayerSettings(PlayerWindowPort& player) {
+  player_ = &player;
+  IPAlphVal->setValue(StrToIntZ(ReadRegStr(RegKey, val::AIPV)));
+  IPAlph->setChecked(StrToBool01(ReadRegStr(RegKey, val::AIP)));
+  PLOn->setChecked(StrToBool01(ReadRegStr(RegKey, val::PL)));
+}
+
+void TOpt::SaveSettings() const {
+  WriteRegStr(RegKey, val::BUF, IntToStrS(BASSBuf->value()));
+  WriteRegStr(RegKey, val::PL, BoolToStr01(PLOn->isChecked()));
+  WriteRegStr(RegKey, val::AIPV, IntToStrS(IPAlphVal->value()));
+  WriteRegStr(RegKey, val::AIP, BoolToStr01(IPAlph->isChecked()));
+}
+
+void TOpt::TogglePlaylist() { PLOn->toggle(); }
+
+int TOpt::BufferLengthMs() const { return BASSBuf->value() * kBufferStepMs; }
+
+void TOpt::SetUrlOpener(UrlOpener opener) { open_url_ = std::move(opener); }
+
+void TOpt::SetFontChooser(FontChooser chooser) { choose_font_ = std::move(chooser); }
+
+void TOpt::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  emit formShown();
+}
+
+void TOpt::CloseOptClick() { close(); }
+
+void TOpt::BASSBufChange() {
+  BASSBufInd->setText(BufferIndicatorText(BASSBuf->value()));
+  BASSBufInd->adjustSize();
+}
+
+void TOpt::PLOnClick() {
+  if (player_ == nullptr) return;
+  QWidget* window = player_->PlayerWidget();
+  QWidget* list = player_->PlaylistView();
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+
+  PlaylistToggle in;
+  in.window = {frame.top(), frame.width(), frame.height()};
+  in.clientHeight = client.height();
+  in.toolPanHeight = player_->ToolPanelHeight();
+  in.listVisible = !list->isHidden();
+  in.listOn = PLOn->isChecked();
+  const PlaylistToggleResult out = TogglePlaylistArea(in);
+
+  list->setVisible(out.listVisible);
+  list->move(list->x(), out.listTop);
+  if (out.listHeight) list->resize(list->width(), *out.listHeight);
+  // The window manager's frame keeps its size; only the client area changes.
+  window->resize(out.window.width - (frame.width() - client.width()),
+                 out.window.height - (frame.height() - client.height()));
+  window->move(frame.left(), out.window.top);
+  player_->FormResize();
+}
+
+std::optional<QFont> TOpt::AskFont(const QFont& current) {
+  if (choose_font_) return choose_font_(current);
+  FontDlg->setCurrentFont(current);
+  if (FontDlg->exec() != QDialog::Accepted) return std::nullopt;
+  return FontDlg->selectedFont();
+}
+
+void TOpt::PLFontClick() {
+  if (player_ == nullptr) return;
+  QWidget* list = player_->PlaylistView();
+  const double dpi = list->logicalDpiY();
+  const std::optional<QFont> chosen = AskFont(PlaylistFontChoice(list->font(), dpi));
+  if (!chosen) return;
+  const QFont font = PlaylistFontChoice(*chosen, dpi);
+  list->setFont(font);
+  if (player_->PlayerWidget()->isVisible()) {
+    player_->HidePlayer();
+    player_->ShowPlayer();
+  }
+  WritePlaylistFont(font);
+}
+
+void TOpt::IPAlphClick() {
+  const bool on = IPAlph->isChecked();
+  IPAlphVal->setEnabled(on);
+  if (player_ == nullptr) return;
+  player_->PlayerWidget()->setWindowOpacity(on ? IPAlphVal->value() / 255.0 : 1.0);
+}
+
+void TOpt::IPAlphValChange() {
+  // While transparency is off the level only waits in the bar.
+  if (player_ == nullptr || !IPAlph->isChecked()) return;
+  player_->PlayerWidget()->setWindowOpacity(IPAlphVal->value() / 255.0);
+}
+
+void TOpt::HelperClick() {
+  const QString path = ReadMePath(ExeDir(), InstalledDataDir());
+  if (!path.isEmpty() && open_url_(QUrl::fromLocalFile(path))) return;
+  ShowMessage({QStringLiteral("Не могу найти Блокнот!!!"), QStringLiteral("Ошибка запуска :"),
+               MessageBoxSpec::Icon::Warning});
+}
+
+void TOpt::ToSiteClick() { open_url_(QUrl(credits::HomePage())); }
+
+void TOpt::SelAllClick() { MyExts->selectAll(); }
+
+void TOpt::UnselAllClick() { MyExts->clearSelection(); }
+
+}  // namespace zefo

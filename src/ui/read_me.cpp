@@ -1,0 +1,19 @@
+#include "read_me.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zefo {
+
+QString ReadMePath(const QString& exeDir, const QString& dataDir) {
+  for (const QString& dir : {exeDir, dataDir}) {
+    if (dir.isEmpty()) continue;
+    const QString path = QDir(dir).filePath(kReadMeName);
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return QString();
+}
+
+QString InstalledDataDir() { return QStringLiteral(ZEFO_DATA_DIR); }
+
+}  // namespace zefo

@@ -1,0 +1,18 @@
+#pragma once
+
+// Where the user's read-me file "ReadMe.txt" is found.
+
+#include <QString>
+
+namespace zefo {
+
+inline const QString kReadMeName = QStringLiteral("ReadMe.txt");
+
+// The read-me beside the executable (`exeDir`, with its trailing "/") when it
+// is there, else the one in `dataDir`; "" when neither exists.
+QString ReadMePath(const QString& exeDir, const QString& dataDir);
+
+// The folder the installation puts Zefo's data in (the read-me among them).
+QString InstalledDataDir();
+
+}  // namespace zefo

@@ -1,6 +1,11 @@
 #include "transport_harness.h"
 
+#include "test_env.h"
+
+#include <QFile>
 #include <QSet>
+
+#include <cmath>
 
 namespace zefo::test {
 namespace {
@@ -129,6 +134,28 @@ TEST_F(TransportEnd, APausedTrackAtItsEndAdvancesToo) {
   transport_.PozUpdateTimer();
   ExpectPlaying(1);
   EXPECT_FALSE(transport_.Paused());
+}
+
+TEST_F(TransportEnd, ATrackThatStopsShortEndsOnceItsPositionStandsStill) {
+  // A WAV whose data is cut to 10 s while it plays, its header still saying 60 s.
+  const QString path = TempRoot() + "/cut.wav";
+  ASSERT_TRUE(QFile::copy(Fixture("tone_44k_stereo_16_60s.wav"), path));
+  playlist_.Clear();
+  AddEntries({QFile::encodeName(path), MakeTone("after.wav", 1)});
+  playlist_.Select(0);
+  transport_.PLDblClick();
+  ASSERT_EQ(transport_.Poz().Maximum(), 60);
+  const HSTREAM chan = transport_.Chan();
+  const std::uint64_t measured = BASS_StreamGetLength(chan);
+  ASSERT_TRUE(QFile::resize(path, 44 + 10 * 44100 * 4));
+  BASS_ChannelSetPosition(chan, BASS_ChannelSeconds2Bytes(chan, 9.5f));
+  ASSERT_TRUE(PollUntil([&] { return BASS_StreamGetLength(chan) < measured && StreamSeconds(chan) >= 9.9; }));
+
+  transport_.PozUpdateTimer();  // the bar follows to 10 s
+  EXPECT_EQ(transport_.Poz().Position(), 10);
+  EXPECT_EQ(playlist_.SelectedIndex(), 0);
+  transport_.PozUpdateTimer();  // standing still: the length is read again and the track has ended
+  ExpectPlaying(1);
 }
 
 }  // namespace

@@ -8,4 +8,5 @@ zefo_add_test(engine_test MEDIA
     ${CMAKE_CURRENT_LIST_DIR}/engine_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_handle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_playback_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine_pulse_test.cpp
   LIBS zefo_engine)

@@ -15,64 +15,57 @@ std::uint32_t UnitOf(char32_t c) {
   return 256u + static_cast<std::uint32_t>(c);
 }
 
-// One label's key for the sort: up to eight leading units below 256 packed
-// big-endian into `head`, so most comparisons are one integer comparison;
-// the full units in a shared buffer for the rest.
-struct PackedKey {
-  std::uint64_t head = 0;
-  std::uint32_t offset = 0;
-  std::uint32_t length = 0;
-  std::uint32_t headLength = 0;
+// The exchange sort's comparison, reduced to one integer comparison.
+//
+// Let L be the plain lexicographic order of the unit strings (a prefix before
+// its extensions), rank(x) the dense rank of x in L, and reach(x) the highest
+// rank of a string that begins with x (x itself included): those strings
+// follow x in L without a gap. Then NameGreater(a, x) holds exactly when
+// rank(a) > reach(x): a differs from x at some position with a greater unit,
+// so a comes after x and after every extension of x; an equal string, an
+// extension or a prefix of x, or anything before x in L, does not.
+struct RankedLabels {
+  std::vector<std::uint32_t> rank;
+  std::vector<std::uint32_t> reach;
 };
 
-class KeyTable {
- public:
-  explicit KeyTable(const QList<QString>& labels) {
-    keys_.reserve(static_cast<std::size_t>(labels.size()));
-    for (const QString& label : labels) Add(label);
+RankedLabels RankLabels(const QList<QString>& labels) {
+  const std::size_t n = static_cast<std::size_t>(labels.size());
+  std::vector<std::vector<std::uint32_t>> units;
+  units.reserve(n);
+  for (const QString& label : labels) units.push_back(SortUnits(label));
+
+  std::vector<std::uint32_t> byOrder(n);
+  std::iota(byOrder.begin(), byOrder.end(), 0u);
+  std::sort(byOrder.begin(), byOrder.end(), [&](std::uint32_t a, std::uint32_t b) { return units[a] < units[b]; });
+
+  // Distinct strings in L order, and each label's place among them.
+  std::vector<std::uint32_t> distinct;
+  RankedLabels ranked{std::vector<std::uint32_t>(n), {}};
+  for (const std::uint32_t index : byOrder) {
+    if (distinct.empty() || units[distinct.back()] != units[index]) distinct.push_back(index);
+    ranked.rank[index] = static_cast<std::uint32_t>(distinct.size() - 1);
   }
 
-  std::vector<PackedKey>& keys() { return keys_; }
-
-  bool Greater(const PackedKey& a, const PackedKey& b) const {
-    const std::uint32_t packed = std::min(a.headLength, b.headLength);
-    if (packed > 0) {
-      const unsigned shift = 64 - 8 * packed;  // packed is 1..8
-      const std::uint64_t ha = a.head >> shift;
-      const std::uint64_t hb = b.head >> shift;
-      if (ha != hb) return ha > hb;
+  auto isPrefix = [&](const std::vector<std::uint32_t>& prefix, const std::vector<std::uint32_t>& text) {
+    return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
+  };
+  // The open prefixes of the current string, innermost on top.
+  std::vector<std::uint32_t> reachOfRank(distinct.size());
+  std::vector<std::uint32_t> open;
+  for (std::uint32_t r = 0; r < distinct.size(); ++r) {
+    while (!open.empty() && !isPrefix(units[distinct[open.back()]], units[distinct[r]])) {
+      reachOfRank[open.back()] = r - 1;
+      open.pop_back();
     }
-    const std::uint32_t common = std::min(a.length, b.length);
-    const std::uint32_t* ua = units_.data() + a.offset;
-    const std::uint32_t* ub = units_.data() + b.offset;
-    for (std::uint32_t k = packed; k < common; ++k) {
-      if (ua[k] != ub[k]) return ua[k] > ub[k];
-    }
-    return false;
+    open.push_back(r);
   }
+  for (const std::uint32_t r : open) reachOfRank[r] = static_cast<std::uint32_t>(distinct.size() - 1);
 
- private:
-  void Add(const QString& label) {
-    PackedKey key;
-    key.offset = static_cast<std::uint32_t>(units_.size());
-    bool packing = true;
-    for (const char32_t c : QStringView(label).toUcs4()) {
-      const std::uint32_t unit = UnitOf(c);
-      units_.push_back(unit);
-      if (packing && unit < 256 && key.headLength < 8) {
-        key.head |= static_cast<std::uint64_t>(unit) << (56 - 8 * key.headLength);
-        ++key.headLength;
-      } else {
-        packing = false;
-      }
-    }
-    key.length = static_cast<std::uint32_t>(units_.size()) - key.offset;
-    keys_.push_back(key);
-  }
-
-  std::vector<std::uint32_t> units_;
-  std::vector<PackedKey> keys_;
-};
+  ranked.reach.resize(n);
+  for (std::size_t i = 0; i < n; ++i) ranked.reach[i] = reachOfRank[ranked.rank[i]];
+  return ranked;
+}
 
 }  // namespace
 
@@ -92,24 +85,27 @@ bool SortKeyGreater(const std::vector<std::uint32_t>& a, const std::vector<std::
 }
 
 std::vector<int> ExchangeSortOrder(const QList<QString>& labels) {
-  KeyTable table(labels);
-  std::vector<PackedKey>& keys = table.keys();
-  const int n = static_cast<int>(keys.size());
-  std::vector<int> order(static_cast<std::size_t>(n));
+  RankedLabels ranked = RankLabels(labels);
+  std::vector<std::uint32_t>& rank = ranked.rank;
+  std::vector<std::uint32_t>& reach = ranked.reach;
+  const std::size_t n = rank.size();
+  std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
-  for (int i = 0; i + 1 < n; ++i) {
+  for (std::size_t i = 0; i + 1 < n; ++i) {
     // Row i's entry is carried through the inner loop and stored once.
-    PackedKey current = keys[static_cast<std::size_t>(i)];
-    int currentIndex = order[static_cast<std::size_t>(i)];
-    for (int j = i + 1; j < n; ++j) {
-      PackedKey& other = keys[static_cast<std::size_t>(j)];
-      if (table.Greater(current, other)) {
-        std::swap(current, other);
-        std::swap(currentIndex, order[static_cast<std::size_t>(j)]);
+    std::uint32_t curRank = rank[i];
+    std::uint32_t curReach = reach[i];
+    int curIndex = order[i];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (curRank > reach[j]) {
+        std::swap(curRank, rank[j]);
+        std::swap(curReach, reach[j]);
+        std::swap(curIndex, order[j]);
       }
     }
-    keys[static_cast<std::size_t>(i)] = current;
-    order[static_cast<std::size_t>(i)] = currentIndex;
+    rank[i] = curRank;
+    reach[i] = curReach;
+    order[i] = curIndex;
   }
   return order;
 }

@@ -74,7 +74,7 @@ TEST(SortPL, SelectionStaysOnItsRowAndPathsMoveWithLabels) {
 TEST(SortPL, MatchesThePlainExchangeSortOnRandomLabels) {
   const QList<QString> pieces = {"a", "A", "b", "Artist - ", "ё", "Ж", "ä", "€", " ", "0", "\U0001F600", "long common part "};
   std::mt19937 random(12345);
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 200; ++round) {
     QList<QString> labels;
     const int n = 1 + static_cast<int>(random() % 60);
     for (int i = 0; i < n; ++i) {

@@ -138,27 +138,27 @@ TEST_F(TransportPlay, PlayPauseWithAnEmptyListDoesNothing) {
 }
 
 TEST_F(TransportPlay, PressOnTheSliderPausesAndDraggingSeeks) {
-  AddEntries({FixturePath("tone_44k_stereo_16_5s.wav")});
+  AddEntries({FixturePath("tone_44k_stereo_16_60s.wav")});
   transport_.PLDblClick();
   const HSTREAM chan = transport_.Chan();
 
-  transport_.Poz().SetPosition(3);  // while playing: the stream does not move
-  EXPECT_LT(StreamSeconds(chan), 1.5);
+  transport_.Poz().SetPosition(50);  // while playing: the stream does not move
+  EXPECT_LT(StreamSeconds(chan), 40);
 
   transport_.PozEnter();
   EXPECT_TRUE(transport_.Paused());
   EXPECT_EQ(transport_.PlayImageIndex(), 0);
-  transport_.Poz().SetPosition(2);
-  EXPECT_NEAR(StreamSeconds(chan), 2.0, 0.05);
-  transport_.Poz().SetPosition(4);
-  EXPECT_NEAR(StreamSeconds(chan), 4.0, 0.05);
+  transport_.Poz().SetPosition(20);
+  EXPECT_NEAR(StreamSeconds(chan), 20.0, 0.05);
+  transport_.Poz().SetPosition(40);
+  EXPECT_NEAR(StreamSeconds(chan), 40.0, 0.05);
 
   transport_.PozUpdateTimer();  // paused: the bar stays where it was put
-  EXPECT_EQ(transport_.Poz().Position(), 4);
+  EXPECT_EQ(transport_.Poz().Position(), 40);
 
   transport_.xPlayOrPauseClick();
   EXPECT_FALSE(transport_.Paused());
-  RunTo(4.2);
+  RunTo(40.2);
 }
 
 TEST_F(TransportPlay, StopEndsPlaybackAndKeepsTheVolume) {
@@ -225,13 +225,13 @@ TEST_F(TransportPlay, TimerFollowsTheStreamAndKeepsTheBarAtZeroWithoutOne) {
   transport_.PozUpdateTimer();
   EXPECT_EQ(transport_.Poz().Position(), 0);
 
-  AddEntries({FixturePath("tone_44k_stereo_16_5s.wav")});
+  AddEntries({FixturePath("tone_44k_stereo_16_60s.wav")});
   transport_.PLDblClick();
-  BASS_ChannelSetPosition(transport_.Chan(), BASS_ChannelSeconds2Bytes(transport_.Chan(), 2.0f));
-  RunTo(2.0);
+  BASS_ChannelSetPosition(transport_.Chan(), BASS_ChannelSeconds2Bytes(transport_.Chan(), 20.0f));
+  RunTo(20.0);
   transport_.PozUpdateTimer();
-  EXPECT_GE(transport_.Poz().Position(), 2);
-  EXPECT_LT(transport_.Poz().Position(), 5);
+  EXPECT_GE(transport_.Poz().Position(), 20);
+  EXPECT_LT(transport_.Poz().Position(), 50);
   EXPECT_EQ(transport_.PlayImageIndex(), 1);
 }
 

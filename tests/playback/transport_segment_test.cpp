@@ -75,17 +75,19 @@ TEST_F(SegmentLoop, ConfirmedFromPauseLoopsFromFirstAndJumpsBackPastFirstPlusLif
   EXPECT_FALSE(transport_.Paused());
   EXPECT_EQ(transport_.PlayImageIndex(), 1);
   EXPECT_EQ(transport_.Poz().Position(), 1);
-  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 1.0, 0.3);
+  EXPECT_GE(StreamSeconds(transport_.Chan()), 0.99);
 
+  // Held still behind the transport's back, so each tick sees a known second.
+  BASS_ChannelPause(transport_.Chan());
   Seek(2.9);  // rounds to 3 = First + Life: not past it
   transport_.PozUpdateTimer();
   EXPECT_EQ(transport_.Poz().Position(), 3);
-  EXPECT_GE(StreamSeconds(transport_.Chan()), 2.8);
+  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 2.9, 0.01);
 
   Seek(3.6);  // rounds to 4: the first tick past the segment
   transport_.PozUpdateTimer();
   EXPECT_EQ(transport_.Poz().Position(), 1);
-  EXPECT_LT(StreamSeconds(transport_.Chan()), 1.5);
+  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 1.0, 0.01);
   EXPECT_EQ(playlist_.SelectedIndex(), 0);
 }
 

@@ -1,3 +1,4 @@
+#include "io_error.h"
 #include "playlist_commands.h"
 #include "plf_file.h"
 #include "test_env.h"
@@ -6,6 +7,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -73,6 +75,20 @@ TEST(BadInput, FolderOfTenThousandFiles) {
   EXPECT_EQ(model.Path(4'999), f + "/f09999.mp3");
   EXPECT_EQ(model.Label(4'999), "f09999, ??:??");
   EXPECT_EQ(model.SelectedIndex(), 4'999);
+}
+
+// Reading this process's memory at offset 0 fails with EIO after the open.
+TEST(BadInput, ReadFailureAfterOpeningEndsTheLoadWithIoError) {
+  PlaylistModel model;
+  model.AppendEntries({{"x", "x"}});
+  try {
+    LoadPlaylist(model, QByteArray("/proc/self/mem"));
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.code(), EIO);
+  }
+  EXPECT_EQ(model.Count(), 0);
+  EXPECT_EQ(model.SelectedIndex(), -1);
 }
 
 TEST(BadInput, UnreadablePlaylistLoadsNothing) {

@@ -79,6 +79,8 @@ class Transport : public QObject, public PlaybackControl {
   const SegmentBounds& Segment() const { return segment_; }
 
   void SetViewProbes(ViewProbes probes);
+  // The segment-loop dialog; without one, AudireOnClick from the paused
+  // state changes nothing.
   void SetSegmentDialog(SegmentDialog dialog);
 
   // PlaybackControl
@@ -100,6 +102,8 @@ class Transport : public QObject, public PlaybackControl {
   void PozChange();
   void VoluChange();
   void PozUpdateTimer();
+  // The click does not toggle AudireOn by itself: the menu item's check mark
+  // follows audireOnChanged only.
   void AudireOnClick();
 
  signals:

@@ -24,29 +24,34 @@ void OnSignal(int) {
 
 }  // namespace
 
-QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
+QuitOnSignals::QuitOnSignals() {
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     qWarning("zefo: no pipe for SIGTERM and SIGINT");
     return;
   }
-  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::Drain);
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, &g_oldTerm);
   ::sigaction(SIGINT, &action, &g_oldInt);
+  installed_ = true;
 }
 
 QuitOnSignals::~QuitOnSignals() {
-  if (notifier_ == nullptr) return;
+  if (!installed_) return;
   ::sigaction(SIGTERM, &g_oldTerm, nullptr);
   ::sigaction(SIGINT, &g_oldInt, nullptr);
   delete notifier_;
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);
   g_pipe[0] = g_pipe[1] = -1;
+}
+
+void QuitOnSignals::QuitTheEventLoop() {
+  if (!installed_ || notifier_ != nullptr) return;
+  notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::Drain);
 }
 
 void QuitOnSignals::Drain() {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Makes SIGTERM and SIGINT end the event loop the ordinary way, so that the
-// exit steps run. The handler only writes a byte into a pipe; the loop reads
-// it through a socket notifier.
+// exit steps run. The handler only writes a byte into a pipe, which the event
+// loop reads through a socket notifier; a signal that comes while the start
+// is still under way is kept until the loop runs.
 
 #include <QObject>
 
@@ -14,14 +15,18 @@ class QuitOnSignals : public QObject {
   Q_OBJECT
 
  public:
-  // Only one object at a time; the signals get their old handlers back when
-  // it goes.
-  explicit QuitOnSignals(QObject* parent = nullptr);
+  // Catches the signals from here on. Only one object at a time; the signals
+  // get their old handlers back when it goes.
+  QuitOnSignals();
   ~QuitOnSignals() override;
+
+  // Connects the signals to QCoreApplication::quit(); needs the application object.
+  void QuitTheEventLoop();
 
  private:
   void Drain();
 
+  bool installed_ = false;
   QSocketNotifier* notifier_ = nullptr;
 };
 

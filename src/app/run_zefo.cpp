@@ -20,6 +20,7 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   SetCommandLine(argc, argv);
   // Before the application object: a second start must stay light.
   if (const std::optional<int> secondInstanceExit = CheckSingleInstance()) return *secondInstanceExit;
+  QuitOnSignals quitOnSignals;
   if (!HasGraphicalDisplay()) {
     std::fputs("zefo: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)\n", stderr);
     return 1;
@@ -31,7 +32,7 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
     });
 
   ZefoApplication app(argc, argv);
-  const QuitOnSignals quitOnSignals;
+  quitOnSignals.QuitTheEventLoop();
 
   std::unique_ptr<HandoffServer> handoff;
   if (windows != nullptr) {

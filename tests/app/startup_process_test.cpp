@@ -1,0 +1,289 @@
+// The start-up as the user meets it: real zefo processes, each test with its
+// own user folders.
+
+#include "handoff_server.h"
+#include "instance_lock.h"
+#include "instance_paths.h"
+#include "test_env.h"
+#include "zefo_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zefo::test {
+namespace {
+
+const QString kWarningLine =
+    QStringLiteral("Warning\tОшибка запуска проигрывателя:\t\"Zefo\" уже запущен. Смотрите на трей!");
+
+// The test process plays the running instance: it holds the lock and listens,
+// and its handler reads the hand-off file the moment the notification comes.
+struct FakeFirstInstance {
+  explicit FakeFirstInstance(const UserFolders& user)
+      : paths((user.MakeZefoRuntime(), InstancePaths::In(user.ZefoRuntime()))), server(paths.socket) {
+    lock.Acquire(paths.lock);
+    QObject::connect(&server, &HandoffServer::handoffRequested, [this] { seen.append(ReadFile(paths.handoff)); });
+  }
+  InstancePaths paths;
+  InstanceLock lock;
+  HandoffServer server;
+  QList<QByteArray> seen;
+};
+
+// A plain listening socket that never accepts or answers.
+int Listen(const QString& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+struct Ended {
+  int exitCode = -1;  // -1: crashed or still running
+  QByteArray err;
+};
+
+Ended RunToEnd(const QProcessEnvironment& env, const QStringList& args = {}) {
+  const auto process = StartZefo(env, args);
+  EXPECT_TRUE(WaitForEnd(*process));
+  const bool normal = process->state() == QProcess::NotRunning && process->exitStatus() == QProcess::NormalExit;
+  return {normal ? process->exitCode() : -1, process->readAllStandardError()};
+}
+
+TEST(Startup, FirstStartHoldsTheLockAndWritesTheDefaultsInOrder) {
+  const UserFolders user = UserFolders::Make("first");
+  auto first = StartFirstInstance(user);
+  ASSERT_EQ(FlockHolder(InstancePaths::In(user.ZefoRuntime()).lock), first->processId());
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(user.ZefoRuntime()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the runtime folder is the user's alone";
+
+  // The store as the first run left it; the exit writes more.
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(user.StoreFile()).contains("\"RT\""); }));
+  const QByteArray store = ReadFile(user.StoreFile());
+  const char* expected[] = {"\"L\"=\"100\"",    "\"T\"=\"100\"",   "\"H\"=\"238\"",  "\"W\"=\"320\"",
+                            "\"SW\"=\"1\"",     "\"IV\"=\"1\"",    "\"PL\"=\"1\"",   "\"AIPV\"=\"222\"",
+                            "\"AEQV\"=\"222\"", "\"V\"=\"20\"",    "\"F1\"=\"15\"",  "\"F2\"=\"15\"",
+                            "\"F3\"=\"15\"",    "\"F4\"=\"15\"",   "\"F5\"=\"15\"",  "\"F6\"=\"15\"",
+                            "\"RT\"=\"20\""};
+  qsizetype at = store.indexOf("[SOFTWARE\\Quarvel\\Zefo\\" + QString("Лёгкий").toUtf8() + "]");
+  ASSERT_GE(at, 0) << store.constData();
+  for (const char* line : expected) {
+    const qsizetype next = store.indexOf(line, at);
+    ASSERT_GT(next, at) << line << " missing or out of order in\n" << store.constData();
+    at = next;
+  }
+  for (const char* unwritten : {"\"BUF\"", "\"R\"", "\"M\"", "\"AIP\"", "\"FNTN\""})
+    EXPECT_FALSE(store.contains(unwritten)) << unwritten;
+  ASSERT_EQ(Terminate(*first), 0);
+  EXPECT_TRUE(QFileInfo(user.home + "/Zefo").isDir()) << "PersonalDir is created at the first start";
+  EXPECT_TRUE(user.Messages().isEmpty()) << user.Messages().join('\n').toStdString();
+}
+
+class SignalEndsTheLoop : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalEndsTheLoop, WithExitCode0AndTheLockFreed) {
+  const UserFolders user = UserFolders::Make("signal");
+  auto first = StartFirstInstance(user);
+  ASSERT_EQ(first->state(), QProcess::Running);
+  ::kill(static_cast<pid_t>(first->processId()), GetParam());
+  ASSERT_TRUE(WaitForEnd(*first));
+  EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first->exitCode(), 0);
+  EXPECT_EQ(FlockHolder(InstancePaths::In(user.ZefoRuntime()).lock), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, SignalEndsTheLoop, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(Startup, SecondStartWithoutParametersWarnsAndLeavesTheFirstAlone) {
+  const UserFolders user = UserFolders::Make("second");
+  auto first = StartFirstInstance(user);
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(user.StoreFile()).contains("\"RT\""); }));
+  const QByteArray storeBefore = ReadFile(user.StoreFile());
+
+  EXPECT_EQ(RunToEnd(user.Environment(), {}).exitCode, 0);
+  EXPECT_EQ(user.Messages(), QStringList{kWarningLine});
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(FlockHolder(InstancePaths::In(user.ZefoRuntime()).lock), first->processId());
+  EXPECT_EQ(ReadFile(user.StoreFile()), storeBefore);
+  EXPECT_FALSE(QFile::exists(InstancePaths::In(user.ZefoRuntime()).handoff));
+  EXPECT_EQ(Terminate(*first), 0);
+}
+
+TEST(Startup, WithoutADisplayTheFirstStartSaysSoAndEnds) {
+  const UserFolders user = UserFolders::Make("nodisplay");
+  QProcessEnvironment env = user.Environment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  const Ended run = RunToEnd(env);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "zefo: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+  EXPECT_FALSE(QFile::exists(user.StoreFile())) << "nothing is written when the player cannot run";
+}
+
+TEST(Startup, AudioPathIsHandedOffAsOneLineBeforeTheNotification) {
+  const UserFolders user = UserFolders::Make("audio");
+  FakeFirstInstance running(user);
+  ASSERT_TRUE(running.server.isListening());
+  WriteFile(running.paths.handoff, "OLD\r\n");
+  // The hand-off needs no display at all.
+  QProcessEnvironment env = user.Environment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+
+  // An unquoted path with a blank arrives as two parameters and is joined again.
+  const Ended second = RunToEnd(env, {"/music/my", "\"song\".mp3"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(running.seen, QList<QByteArray>{"/music/my song.mp3\r\n"});
+  EXPECT_EQ(ReadFile(running.paths.handoff), "/music/my song.mp3\r\n");
+  EXPECT_EQ(second.err, "") << "the reply came in time";
+  EXPECT_TRUE(user.Messages().isEmpty());
+  EXPECT_FALSE(QDir(user.config + "/zefo").exists()) << "a second start touches no setting";
+}
+
+TEST(Startup, PlaylistPathsAreCopiedWhateverTheirCase) {
+  const QByteArray playlist = "/music/a.mp3\r\n/music/b \xC3\xA9.ogg\r\n";
+  for (const QString relative : {"Mix.Plf", "list.PLF", "old.plf/song.mp3"}) {
+    SCOPED_TRACE(relative.toStdString());
+    const UserFolders user = UserFolders::Make("plf");
+    FakeFirstInstance running(user);
+    WriteFile(running.paths.handoff, "OLD\r\n");
+    const QString source = NewTempDir("source") + "/" + relative;
+    QDir().mkpath(QFileInfo(source).path());
+    WriteFile(source, playlist);
+
+    EXPECT_EQ(RunToEnd(user.Environment(), {source}).exitCode, 0);
+    EXPECT_EQ(running.seen, QList<QByteArray>{playlist});
+  }
+}
+
+TEST(Startup, MissingPlaylistLeavesTheHandoffFileAndStillNotifies) {
+  const UserFolders user = UserFolders::Make("noplf");
+  FakeFirstInstance running(user);
+  WriteFile(running.paths.handoff, "OLD\r\n");
+  EXPECT_EQ(RunToEnd(user.Environment(), {user.home + "/missing.plf"}).exitCode, 0);
+  EXPECT_EQ(running.seen, QList<QByteArray>{"OLD\r\n"});
+  EXPECT_TRUE(user.Messages().isEmpty());
+}
+
+TEST(Startup, UnwritableHandoffFileEndsWith1AndSendsNothing) {
+  const UserFolders user = UserFolders::Make("unwritable");
+  user.MakeZefoRuntime();
+  const InstancePaths paths = InstancePaths::In(user.ZefoRuntime());
+  InstanceLock lock;
+  ASSERT_EQ(lock.Acquire(paths.lock), InstanceLock::State::Taken);
+  // A folder in the way: the rename fails even for root.
+  QDir().mkpath(paths.handoff);
+  WriteFile(paths.handoff + "/keep", "x");
+  const int listener = Listen(paths.socket);
+  ASSERT_GE(listener, 0);
+
+  EXPECT_EQ(RunToEnd(user.Environment(), {"/music/song.mp3"}).exitCode, 1);
+  EXPECT_EQ(user.Messages(), QStringList{"Critical\tZefo\tI/O error " + QString::number(EISDIR)});
+  EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "nobody connected";
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_EQ(QDir(user.ZefoRuntime()).entryList(QDir::Files).filter("default.plf."), QStringList{})
+      << "no temporary file is left behind";
+  ::close(listener);
+}
+
+TEST(Startup, KilledFirstInstanceLeavesALockTheNextStartTakesOver) {
+  const UserFolders user = UserFolders::Make("killed");
+  const InstancePaths paths = InstancePaths::In(user.ZefoRuntime());
+  auto killed = StartFirstInstance(user);
+  ASSERT_EQ(FlockHolder(paths.lock), killed->processId());
+  ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
+  ASSERT_TRUE(WaitForEnd(*killed));
+  // What a killed player with its windows leaves: a socket nobody listens on.
+  ::close(Listen(paths.socket));
+  ASSERT_TRUE(QFileInfo::exists(paths.socket));
+
+  auto next = StartFirstInstance(user);
+  EXPECT_EQ(FlockHolder(paths.lock), next->processId());
+  EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(paths.socket); })) << "the stale socket is removed";
+  EXPECT_EQ(RunToEnd(user.Environment(), {}).exitCode, 0);
+  EXPECT_EQ(user.Messages(), QStringList{kWarningLine}) << "the new start is the running instance";
+  EXPECT_EQ(Terminate(*next), 0);
+}
+
+TEST(Startup, SecondStartGivesUpOnAReceiverThatNeverReplies) {
+  const UserFolders user = UserFolders::Make("hung");
+  user.MakeZefoRuntime();
+  const InstancePaths paths = InstancePaths::In(user.ZefoRuntime());
+  InstanceLock lock;
+  ASSERT_EQ(lock.Acquire(paths.lock), InstanceLock::State::Taken);
+  QLocalServer hung;
+  ASSERT_TRUE(hung.listen(paths.socket));
+  QList<QLocalSocket*> accepted;
+  QObject::connect(&hung, &QLocalServer::newConnection, [&] { accepted.append(hung.nextPendingConnection()); });
+
+  QElapsedTimer clock;
+  clock.start();
+  const Ended second = RunToEnd(user.Environment(), {"/music/song.mp3"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_LT(clock.elapsed(), 20000);
+  EXPECT_EQ(accepted.size(), 1);
+  EXPECT_TRUE(second.err.contains("did not answer")) << second.err.constData();
+  EXPECT_EQ(ReadFile(paths.handoff), "/music/song.mp3\r\n");
+}
+
+TEST(Startup, WithoutAUsableRuntimeDirTheInstancesStillMeet) {
+  for (const bool unset : {false, true}) {
+    SCOPED_TRACE(unset ? "XDG_RUNTIME_DIR unset" : "XDG_RUNTIME_DIR empty");
+    const UserFolders user = UserFolders::Make("noruntime");
+    QProcessEnvironment env = user.Environment();
+    const QString tmp = NewTempDir("tmp");
+    env.insert("TMPDIR", tmp);
+    if (unset) {
+      env.remove("XDG_RUNTIME_DIR");
+    } else {
+      env.insert("XDG_RUNTIME_DIR", "");
+    }
+    auto first = StartZefo(env);
+    const QString fallback = tmp + "/zefo-runtime-" + QString::number(::geteuid());
+    const QString lock = InstancePaths::In(fallback).lock;
+    ASSERT_TRUE(WaitForFirstInstance(*first, lock));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    EXPECT_EQ(RunToEnd(env, {}).exitCode, 0);
+    EXPECT_EQ(user.Messages(), QStringList{kWarningLine});
+    EXPECT_EQ(Terminate(*first), 0);
+  }
+}
+
+TEST(Startup, NonsenseStoreFileIsKeptAsideAndTheStartGoesOn) {
+  const UserFolders user = UserFolders::Make("nonsense");
+  QDir().mkpath(user.config + "/zefo");
+  const QByteArray nonsense = "\x01\x02 this is [not a store\n\"=\"\"\n[[[\n";
+  WriteFile(user.StoreFile(), nonsense);
+
+  auto first = StartFirstInstance(user);
+  ASSERT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(Terminate(*first), 0);
+  EXPECT_TRUE(ReadFile(user.StoreFile()).contains("\"RT\"=\"20\"")) << "an unreadable store counts as a first run";
+  bool keptAside = false;
+  for (const QFileInfo& file : QDir(user.config + "/zefo").entryInfoList(QDir::Files))
+    keptAside = keptAside || (file.filePath() != user.StoreFile() && ReadFile(file.filePath()) == nonsense);
+  EXPECT_TRUE(keptAside);
+}
+
+}  // namespace
+}  // namespace zefo::test

@@ -1,0 +1,172 @@
+// The start-up's steps in one process: the instance lock, the hand-off file,
+// the first run and the personal folder.
+
+#include "first_run.h"
+#include "instance_lock.h"
+#include "keys.h"
+#include "message_box.h"
+#include "personal_dir.h"
+#include "registry.h"
+#include "replace_file.h"
+#include "single_instance.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zefo::test {
+namespace {
+
+QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+
+TEST(InstanceLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
+  const QString path = NewTempDir("lock") + "/instance.lock";
+  auto first = std::make_unique<InstanceLock>();
+  EXPECT_EQ(first->Acquire(path), InstanceLock::State::Taken);
+  InstanceLock second;
+  EXPECT_EQ(second.Acquire(path), InstanceLock::State::HeldElsewhere);
+  first.reset();
+  InstanceLock third;
+  EXPECT_EQ(third.Acquire(path), InstanceLock::State::Taken);
+}
+
+TEST(InstanceLock, MissingFolderIsUnavailable) {
+  InstanceLock lock;
+  EXPECT_EQ(lock.Acquire(NewTempDir("lock") + "/missing/instance.lock"), InstanceLock::State::Unavailable);
+  EXPECT_EQ(lock.error(), ENOENT);
+  EXPECT_EQ(InstanceLock().Acquire(QString()), InstanceLock::State::Unavailable);
+}
+
+TEST(PlaylistParam, IsAnyCaseOfDotPlfAnywhere) {
+  struct Case {
+    const char* params;
+    bool playlist;
+  } const cases[] = {
+      {"/music/Mix.Plf", true},   {"/music/mix.plf", true},         {"/music/MIX.PLF", true},
+      {"/old.plf/song.mp3", true}, {"/music/song.mp3", false},      {"/music/plf.mp3", false},
+      {"/music/a.pl f", false},    {"/music/song.mp3.plfx", true},  {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlaylistParam(c.params), c.playlist) << c.params;
+}
+
+TEST(ReplaceFile, WritesTheWholeContentAndLeavesNoTemporaryFile) {
+  const QString dir = NewTempDir("replace");
+  const QString path = dir + "/default.plf";
+  WriteFile(path, "OLD\r\n");
+  const QByteArray content = QByteArray(300 * 1024, 'x') + "\r\n";
+  EXPECT_EQ(ReplaceFileWith(Bytes(path), content), 0);
+  EXPECT_EQ(ReadFile(path), content);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"default.plf"});
+}
+
+TEST(ReplaceFile, CopiesARegularFileByteForByte) {
+  const QString dir = NewTempDir("copy");
+  QByteArray playlist;
+  for (int i = 0; i < 5000; ++i) playlist += "/music/\xD0\xB0 " + QByteArray::number(i) + ".mp3\r\n";
+  WriteFile(dir + "/Mix.Plf", playlist);
+  EXPECT_EQ(ReplaceFileWithCopyOf(Bytes(dir + "/default.plf"), Bytes(dir + "/Mix.Plf")), 0);
+  EXPECT_EQ(ReadFile(dir + "/default.plf"), playlist);
+}
+
+TEST(ReplaceFile, FailuresLeaveTheOldFileAndReportErrno) {
+  const QString dir = NewTempDir("fail");
+  const QString path = dir + "/default.plf";
+  WriteFile(path, "OLD\r\n");
+  QDir().mkdir(dir + "/folder.plf");
+  ::mkfifo(Bytes(dir + "/pipe.plf").constData(), 0600);
+  EXPECT_EQ(ReplaceFileWithCopyOf(Bytes(path), Bytes(dir + "/missing.plf")), ENOENT);
+  EXPECT_EQ(ReplaceFileWithCopyOf(Bytes(path), Bytes(dir + "/folder.plf")), EISDIR);
+  EXPECT_EQ(ReplaceFileWithCopyOf(Bytes(path), Bytes(dir + "/pipe.plf")), EINVAL) << "a pipe must not hang the copy";
+  EXPECT_EQ(ReplaceFileWith(Bytes(dir + "/no/such/folder/default.plf"), "x\r\n"), ENOENT);
+  EXPECT_EQ(ReadFile(path), "OLD\r\n");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::System), (QStringList{"default.plf", "pipe.plf"}));
+}
+
+TEST(FirstRun, DefaultsCreateTheKeyWithTheTableAndThenThePlaylistType) {
+  EXPECT_TRUE(FirstRun());
+  const std::pair<QString, QString> expected[] = {
+      {val::L, "100"},    {val::T, "100"},  {val::H, "238"},  {val::W, "320"},  {val::SW, "1"},
+      {val::IV, "1"},     {val::PL, "1"},   {val::AIPV, "222"}, {val::AEQV, "222"}, {val::V, "20"},
+      {val::F1, "15"},    {val::F2, "15"},  {val::F3, "15"},  {val::F4, "15"},  {val::F5, "15"},
+      {val::F6, "15"},    {val::RT, "20"},
+  };
+  int registered = 0;
+  FirstRunDefaults([&] {
+    ++registered;
+    EXPECT_EQ(ReadRegStr(RegKey, val::RT), "20") << "the file type comes after the settings";
+  });
+  EXPECT_EQ(registered, 1);
+  for (const auto& [name, text] : expected) EXPECT_EQ(ReadRegStr(RegKey, name), text) << name.toStdString();
+  for (const QString& name : {val::BUF, val::R, val::M, val::AIP, val::FNTN, val::FNTS, val::FNTB})
+    EXPECT_EQ(ReadRegStr(RegKey, name), "") << name.toStdString();
+  EXPECT_FALSE(FirstRun());
+  EXPECT_EQ(CurRoot, RegRoot::CurrentUser);
+}
+
+TEST(FirstRun, ComesBackWhenTheKeyIsRemoved) {
+  FirstRunDefaults();
+  ASSERT_FALSE(FirstRun());
+  ASSERT_TRUE(DeleteRegKey(RegKey));
+  EXPECT_TRUE(FirstRun());
+}
+
+class PersonalDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_ = QDir::currentPath();
+    previous_ = SetMessagePresenter([this](const MessageBoxSpec& box) { boxes_.append(box); });
+  }
+  void TearDown() override {
+    SetMessagePresenter(previous_);
+    QDir::setCurrent(start_);
+  }
+  QString start_;
+  MessagePresenter previous_;
+  QList<MessageBoxSpec> boxes_;
+};
+
+TEST_F(PersonalDirTest, ExistingFolderBecomesTheWorkingDirectory) {
+  const QString documents = NewTempDir("documents");
+  const QString dir = PersonalDirIn(documents);
+  EXPECT_EQ(dir, documents + "/Zefo");
+  QDir().mkdir(dir);
+  EXPECT_EQ(EnterPersonalDir(dir), PersonalDirOutcome::Entered);
+  EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(dir).canonicalFilePath());
+  EXPECT_TRUE(boxes_.isEmpty());
+}
+
+TEST_F(PersonalDirTest, MissingFolderIsCreatedAndTheWorkingDirectoryStays) {
+  const QString dir = PersonalDirIn(NewTempDir("documents"));
+  EXPECT_EQ(EnterPersonalDir(dir), PersonalDirOutcome::Created);
+  EXPECT_TRUE(QFileInfo(dir).isDir());
+  EXPECT_EQ(QDir::currentPath(), start_);
+  EXPECT_TRUE(boxes_.isEmpty());
+}
+
+TEST_F(PersonalDirTest, FolderThatCannotBeMadeGivesTheFatalBoxAndTheStartGoesOn) {
+  const QString base = NewTempDir("documents");
+  // Only one level is made: a missing parent fails, as does a file in the way.
+  for (const QString& dir : {PersonalDirIn(base + "/missing"), PersonalDirIn(base + "/file")}) {
+    SCOPED_TRACE(dir.toStdString());
+    WriteFile(base + "/file", "not a folder");
+    boxes_.clear();
+    EXPECT_EQ(EnterPersonalDir(dir), PersonalDirOutcome::Failed);
+    EXPECT_EQ(QDir::currentPath(), start_);
+    EXPECT_FALSE(QFileInfo::exists(base + "/missing"));
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_EQ(boxes_[0].text, "Не могу создать персональную папку!");
+    EXPECT_EQ(boxes_[0].caption, "Фатальная ошибка:");
+    EXPECT_EQ(boxes_[0].icon, MessageBoxSpec::Icon::None);
+  }
+}
+
+}  // namespace
+}  // namespace zefo::test

@@ -1,0 +1,50 @@
+#pragma once
+
+// Running real zefo processes in tests: one user's folders, the child's
+// environment, waiting without blocking the test's own event loop, and
+// reading who holds the instance lock.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace zefo::test {
+
+// HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR of one user, fresh for a test.
+struct UserFolders {
+  QString home;
+  QString config;
+  QString runtime;     // XDG_RUNTIME_DIR
+  QString messageLog;  // every box of the children, one line each
+
+  static UserFolders Make(const QString& hint);
+  // The folder zefo keeps its lock, socket and hand-off file in.
+  QString ZefoRuntime() const { return runtime + QStringLiteral("/zefo"); }
+  QString StoreFile() const { return config + QStringLiteral("/zefo/current_user.reg"); }
+  // Made by the test itself when it plays the first instance.
+  void MakeZefoRuntime() const;
+  // Offscreen Qt, SDL's dummy driver, the message log.
+  QProcessEnvironment Environment() const;
+  QStringList Messages() const;
+};
+
+QString ZefoExecutable();
+std::unique_ptr<QProcess> StartZefo(const QProcessEnvironment& env, const QStringList& args = {});
+// Runs the event loop until `process` has ended; false after `timeoutMs`.
+bool WaitForEnd(QProcess& process, int timeoutMs = 30000);
+// Runs the event loop until `condition` holds; false after `timeoutMs`.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+// The process holding a flock on `path` (from /proc/locks); 0 when nobody does.
+qint64 FlockHolder(const QString& path);
+// Waits until `process` holds the instance lock at `lock` and reacts to SIGTERM.
+bool WaitForFirstInstance(QProcess& process, const QString& lock);
+// Starts zefo without parameters and waits for it to become the first instance.
+std::unique_ptr<QProcess> StartFirstInstance(const UserFolders& user);
+// SIGTERM, then the exit code of a normal exit (-1 for a crash or a timeout).
+int Terminate(QProcess& process);
+
+}  // namespace zefo::test

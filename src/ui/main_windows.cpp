@@ -38,7 +38,8 @@ void MainWindows::Create() {
   tagEdit_->setObjectName(QStringLiteral("TTagEdit"));
   tagEdit_->setWindowTitle(QStringLiteral("Редактор тегов"));
   player_ = std::make_unique<TDarvPlayer>(*opt_);
-  player_->SetQuitHook([] { QCoreApplication::quit(); });
+  // exit(), not quit(): quit() first asks the windows to close, and they only hide.
+  player_->SetQuitHook([] { QCoreApplication::exit(0); });
   if (!player_->FormCreate()) std::exit(1);
   audire_ = std::make_unique<QDialog>();
   audire_->setObjectName(QStringLiteral("TAudire"));

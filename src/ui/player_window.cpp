@@ -262,6 +262,11 @@ void TDarvPlayer::hideEvent(QHideEvent* event) {
 }
 
 void TDarvPlayer::closeEvent(QCloseEvent* event) {
+  // The application closing its windows on the way out is let through.
+  if (!event->spontaneous()) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
   event->ignore();
   UpdateTrayAvailability();
   if (trayAvailable_)

@@ -1,0 +1,95 @@
+// The options window's rules that need no window: the stored buffer
+// position, its indicator, the read-me's place and the playlist font choice.
+
+#include "buffer_setting.h"
+#include "design_font.h"
+#include "playlist_font.h"
+#include "read_me.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetrics>
+
+namespace zefo {
+namespace {
+
+TEST(BufferSetting, StoredPositionIsTakenOnlyInOneToTen) {
+  const struct {
+    const char* stored;
+    int position;
+  } cases[] = {
+      {"", 4},   {"0", 4},   {"1", 1},     {"7", 7},    {"10", 10}, {"11", 4},
+      {"-3", 4}, {"abc", 4}, {"5 ", 4},    {" 5", 5},   {"$A", 10}, {"99999999999", 4},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BufferPositionFromSetting(QString::fromLatin1(c.stored)), c.position) << '"' << c.stored << '"';
+}
+
+TEST(BufferSetting, IndicatorShowsMilliseconds) {
+  EXPECT_EQ(BufferIndicatorText(1), QStringLiteral("500 мс"));
+  EXPECT_EQ(BufferIndicatorText(4), QStringLiteral("2000 мс"));
+  EXPECT_EQ(BufferIndicatorText(10), QStringLiteral("5000 мс"));
+}
+
+TEST(ReadMe, BesideTheExecutableFirstThenTheDataFolder) {
+  const QString exe = test::NewTempDir(QStringLiteral("exe")) + QLatin1Char('/');
+  const QString data = test::NewTempDir(QStringLiteral("data"));
+  EXPECT_EQ(ReadMePath(exe, data), QString());
+
+  test::WriteFile(QDir(data).filePath(kReadMeName), "data");
+  EXPECT_EQ(ReadMePath(exe, data), QDir(data).filePath(kReadMeName));
+
+  test::WriteFile(exe + kReadMeName, "beside");
+  EXPECT_EQ(ReadMePath(exe, data), exe + kReadMeName);
+}
+
+TEST(ReadMe, AFolderOfThatNameIsNoReadMe) {
+  const QString exe = test::NewTempDir(QStringLiteral("exe")) + QLatin1Char('/');
+  ASSERT_TRUE(QDir(exe).mkdir(kReadMeName));
+  EXPECT_EQ(ReadMePath(exe, QString()), QString());
+}
+
+TEST(PlaylistFont, SizeHeldToEightToEighteenPointsWithoutEffects) {
+  const struct {
+    int points;
+    int expected;
+  } cases[] = {{6, 8}, {8, 8}, {12, 12}, {18, 18}, {30, 18}};
+  for (const auto& c : cases) {
+    QFont font(QStringLiteral("DejaVu Sans"), c.points);
+    font.setUnderline(true);
+    font.setStrikeOut(true);
+    font.setItalic(true);
+    const QFont choice = PlaylistFontChoice(font, 96);
+    EXPECT_EQ(choice.pointSize(), c.expected) << c.points;
+    EXPECT_FALSE(choice.underline());
+    EXPECT_FALSE(choice.strikeOut());
+    EXPECT_TRUE(choice.italic()) << "the list shows the style that was chosen";
+  }
+}
+
+TEST(PlaylistFont, PixelSizedFontIsCountedInPoints) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(13);
+  EXPECT_EQ(FontPoints(font, 96), 10);
+  EXPECT_EQ(PlaylistFontChoice(font, 96).pointSize(), 10);
+  font.setPixelSize(40);
+  EXPECT_EQ(PlaylistFontChoice(font, 96).pointSize(), 18);
+}
+
+TEST(DesignFont, FitToWidthNarrowsOnlyWhatDoesNotFit) {
+  const QFont wide = DesignFont(QStringLiteral("Verdana"), 24);
+  const QString text = QStringLiteral("Музыкальный проигрыватель\nZefo");
+  const int natural = QFontMetrics(wide).horizontalAdvance(QStringLiteral("Музыкальный проигрыватель"));
+
+  EXPECT_EQ(FitToWidth(wide, text, natural + 10), wide);
+
+  const int narrow = natural * 3 / 4;
+  const QFont fitted = FitToWidth(wide, text, narrow);
+  EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(QStringLiteral("Музыкальный проигрыватель")), narrow);
+  EXPECT_EQ(fitted.families(), wide.families());
+}
+
+}  // namespace
+}  // namespace zefo

@@ -1,0 +1,411 @@
+#include "opt_window.h"
+
+#include "bevel.h"
+#include "buffer_setting.h"
+#include "credits.h"
+#include "fake_player_window.h"
+#include "keys.h"
+#include "message_box.h"
+#include "paths.h"
+#include "read_me.h"
+#include "registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <vector>
+
+namespace zefo {
+namespace {
+
+using test::FakePlayerWindow;
+
+QString Text(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+  if (auto* group = qobject_cast<const QGroupBox*>(w)) return group->title();
+  return QString();
+}
+
+class OptWindow : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(MakeRegKey(RegKey)); }
+  void TearDown() override { SetMessagePresenter({}); }
+
+  static void Store(const QString& name, const QString& text) { ASSERT_TRUE(WriteRegStr(RegKey, name, text)); }
+  static QString Stored(const QString& name) { return ReadRegStr(RegKey, name); }
+};
+
+TEST_F(OptWindow, WindowIsAFixedNonModalDialogWithTheCloseBoxOnly) {
+  TOpt opt;
+  EXPECT_EQ(opt.windowTitle(), QStringLiteral("Настройки программы"));
+  EXPECT_EQ(opt.minimumSize(), QSize(411, 255));
+  EXPECT_EQ(opt.maximumSize(), QSize(411, 255));
+  EXPECT_FALSE(opt.isModal());
+  const Qt::WindowFlags flags = opt.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(opt.windowIcon().isNull());
+  EXPECT_FALSE(opt.isVisible());
+}
+
+TEST_F(OptWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
+  TOpt opt;
+  // A width or height of -1: the control takes the size of its text.
+  const struct {
+    const char* name;
+    QWidget* widget;
+    QRect rect;
+    const char* text;
+  } cases[] = {
+      {"Pager", opt.Pager, {0, 0, 411, 221}, nullptr},
+      {"CloseOpt", opt.CloseOpt, {5, 225, 146, 26}, "Закрыть"},
+      {"Helper", opt.Helper, {265, 225, 146, 26}, "Прочитай меня..."},
+      {"SheIcon", opt.SheIcon, {15, 10, 32, 32}, nullptr},
+      {"Label1", opt.Label1, {60, 20, -1, -1}, "Музыкальный проигрыватель \"Zefo\""},
+      {"ToSite", opt.ToSite, {60, 100, -1, -1}, nullptr},
+      {"Label2", opt.Label2, {10, 130, -1, -1}, "Используем Qt !"},
+      {"Label3", opt.Label3, {280, 130, -1, -1}, "SDL2 inside !"},
+      {"Label6", opt.Label6, {5, 160, -1, -1}, nullptr},
+      {"PlaylistTypes", opt.PlaylistTypes, {15, 15, 271, 56}, "Типы списков :"},
+      {"PLF", opt.PLF, {10, 25, -1, -1}, "Списки имён файлов .PLF"},
+      {"FileTypes", opt.FileTypes, {300, 15, 91, 166}, "Типы файлов :"},
+      {"MyExts", opt.MyExts, {15, 20, 61, 131}, nullptr},
+      {"UnselAll", opt.UnselAll, {30, 80, 246, 31}, "Отменить всё"},
+      {"SelAll", opt.SelAll, {30, 115, 246, 31}, "Выделить всё"},
+      {"AgreeToAssociate", opt.AgreeToAssociate, {30, 150, 246, 31}, "Зарегистрировать"},
+      {"Label9", opt.Label9, {15, 5, -1, -1}, "Настройки движка :"},
+      {"Label10", opt.Label10, {180, 5, -1, -1}, "Настройки окна проигрывателя :"},
+      {"Bevel2", opt.Bevel2, {5, 20, 391, 6}, nullptr},
+      {"Bevel1", opt.Bevel1, {180, 30, 6, 121}, nullptr},
+      {"Label11", opt.Label11, {10, 30, -1, -1}, "+ Размер буфера потока:"},
+      {"BASSBuf", opt.BASSBuf, {15, 45, 106, 18}, nullptr},
+      {"BASSBufInd", opt.BASSBufInd, {125, 48, -1, -1}, "2000 мс"},
+      {"PLOn", opt.PLOn, {190, 50, -1, 17}, "Список песен"},
+      {"PLFont", opt.PLFont, {290, 40, 106, 36}, "Шрифт списка"},
+      {"Alph", opt.Alph, {190, 85, 206, 46}, " Прозрачность окон : (Win'2000/XP) "},
+      {"IPAlph", opt.IPAlph, {15, 20, -1, 17}, "Плейер"},
+      {"IPAlphVal", opt.IPAlphVal, {80, 20, 116, 16}, nullptr},
+      {"Label8", opt.Label8, {15, 160, -1, -1},
+       "Внимание! Значок + означает, что данная настройка учитывается только\n"
+       "после полного перезапуска проигрывателя!"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.widget, nullptr) << c.name;
+    const QRect g = c.widget->geometry();
+    EXPECT_EQ(g.topLeft(), c.rect.topLeft()) << c.name;
+    if (c.rect.width() >= 0) {
+      EXPECT_EQ(g.width(), c.rect.width()) << c.name;
+    }
+    if (c.rect.height() >= 0) {
+      EXPECT_EQ(g.height(), c.rect.height()) << c.name;
+    }
+    if (c.text != nullptr) {
+      EXPECT_EQ(Text(c.widget), QString::fromUtf8(c.text)) << c.name;
+    }
+  }
+  EXPECT_EQ(opt.Bevel2->shape(), Bevel::Shape::TopLine);
+  EXPECT_EQ(opt.Bevel1->shape(), Bevel::Shape::LeftLine);
+  // Captions that need more room than designed get it, up to their neighbour.
+  EXPECT_GE(opt.PLOn->width(), 91);
+  EXPECT_LE(opt.PLOn->geometry().right(), opt.PLFont->x());
+  EXPECT_GE(opt.IPAlph->width(), 56);
+  EXPECT_LE(opt.IPAlph->geometry().right(), opt.IPAlphVal->x());
+}
+
+TEST_F(OptWindow, ControlsStartInTheirDesignState) {
+  TOpt opt;
+  ASSERT_EQ(opt.Pager->count(), 3);
+  EXPECT_EQ(opt.Pager->tabText(0), QStringLiteral("О программе"));
+  EXPECT_EQ(opt.Pager->tabText(1), QStringLiteral("Ассоциации файлов"));
+  EXPECT_EQ(opt.Pager->tabText(2), QStringLiteral("Настройки"));
+  EXPECT_EQ(opt.Pager->currentWidget(), opt.InfoSheet);
+
+  EXPECT_EQ(opt.BASSBuf->minimum(), 1);
+  EXPECT_EQ(opt.BASSBuf->maximum(), 10);
+  EXPECT_EQ(opt.BASSBuf->value(), 4);
+  EXPECT_TRUE(opt.PLOn->isChecked());
+  EXPECT_FALSE(opt.IPAlph->isChecked());
+  EXPECT_EQ(opt.IPAlphVal->minimum(), 0);
+  EXPECT_EQ(opt.IPAlphVal->maximum(), 255);
+  EXPECT_EQ(opt.IPAlphVal->value(), 0);
+  EXPECT_FALSE(opt.IPAlphVal->isEnabled());
+
+  QStringList exts;
+  for (int i = 0; i < opt.MyExts->count(); ++i) exts << opt.MyExts->item(i)->text();
+  EXPECT_EQ(exts, (QStringList{".mp3", ".mp2", ".mp1", ".ogg", ".wav"}));
+  EXPECT_EQ(opt.MyExts->selectionMode(), QAbstractItemView::MultiSelection);
+  EXPECT_FALSE(opt.PLF->isChecked());
+  EXPECT_TRUE(opt.ToSite->text().contains(credits::HomePage()));
+  EXPECT_EQ(opt.Label6->text().count(QLatin1Char('\n')), 1) << "two credit lines";
+  EXPECT_NE(opt.FontDlg, nullptr);
+}
+
+TEST_F(OptWindow, CreationReadsTheBufferSetting) {
+  const struct {
+    const char* stored;
+    int position;
+    const char* indicator;
+  } cases[] = {{"7", 7, "3500 мс"}, {"10", 10, "5000 мс"}, {"11", 4, "2000 мс"}, {"x", 4, "2000 мс"}};
+  for (const auto& c : cases) {
+    Store(val::BUF, QString::fromLatin1(c.stored));
+    TOpt opt;
+    EXPECT_EQ(opt.BASSBuf->value(), c.position) << c.stored;
+    EXPECT_EQ(opt.BASSBufInd->text(), QString::fromUtf8(c.indicator)) << c.stored;
+    EXPECT_EQ(opt.BufferLengthMs(), c.position * 500) << c.stored;
+  }
+}
+
+TEST_F(OptWindow, MovingTheBufferBarUpdatesTheIndicatorOnly) {
+  Store(val::BUF, QStringLiteral("4"));
+  TOpt opt;
+  opt.BASSBuf->setValue(10);
+  EXPECT_EQ(opt.BASSBufInd->text(), QStringLiteral("5000 мс"));
+  opt.BASSBuf->setValue(1);
+  EXPECT_EQ(opt.BASSBufInd->text(), QStringLiteral("500 мс"));
+  EXPECT_EQ(Stored(val::BUF), QStringLiteral("4")) << "nothing is written before the exit";
+}
+
+TEST_F(OptWindow, SaveSettingsWritesTheFourValues) {
+  TOpt opt;
+  opt.BASSBuf->setValue(9);
+  opt.PLOn->setChecked(false);
+  opt.IPAlphVal->setValue(200);
+  opt.IPAlph->setChecked(true);
+  opt.SaveSettings();
+  EXPECT_EQ(Stored(val::BUF), QStringLiteral("9"));
+  EXPECT_EQ(Stored(val::PL), QStringLiteral("0"));
+  EXPECT_EQ(Stored(val::AIPV), QStringLiteral("200"));
+  EXPECT_EQ(Stored(val::AIP), QStringLiteral("1"));
+
+  opt.PLOn->setChecked(true);
+  opt.IPAlph->setChecked(false);
+  opt.SaveSettings();
+  EXPECT_EQ(Stored(val::PL), QStringLiteral("1"));
+  EXPECT_EQ(Stored(val::AIP), QStringLiteral("0"));
+}
+
+TEST_F(OptWindow, PlayerSettingsAreAppliedToThePlayerWindow) {
+  Store(val::AIPV, QStringLiteral("222"));
+  Store(val::AIP, QStringLiteral("1"));
+  Store(val::PL, QStringLiteral("0"));
+  TOpt opt;
+  FakePlayerWindow player;
+  opt.ApplyPlayerSettings(player);
+  EXPECT_EQ(opt.IPAlphVal->value(), 222);
+  EXPECT_TRUE(opt.IPAlph->isChecked());
+  EXPECT_TRUE(opt.IPAlphVal->isEnabled());
+  EXPECT_NEAR(player.window.windowOpacity(), 222 / 255.0, 0.5 / 255);
+  EXPECT_FALSE(opt.PLOn->isChecked());
+  EXPECT_TRUE(player.list->isHidden());
+  EXPECT_EQ(player.window.height(), FakePlayerWindow::kToolPan);
+}
+
+TEST_F(OptWindow, MissingPlayerSettingsHideTheListAndLeaveTheWindowOpaque) {
+  Store(val::AIPV, QStringLiteral("300"));
+  TOpt opt;
+  FakePlayerWindow player;
+  opt.ApplyPlayerSettings(player);
+  EXPECT_EQ(opt.IPAlphVal->value(), 255) << "held to the bar's range";
+  EXPECT_FALSE(opt.IPAlph->isChecked());
+  EXPECT_FALSE(opt.IPAlphVal->isEnabled());
+  EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 1.0);
+  EXPECT_TRUE(player.list->isHidden());
+}
+
+TEST_F(OptWindow, TheSongListCheckBoxHidesAndShowsTheList) {
+  Store(val::PL, QStringLiteral("1"));
+  TOpt opt;
+  FakePlayerWindow player;
+  player.window.setGeometry(100, 300, 420, 247);
+  player.FormResize();
+  opt.ApplyPlayerSettings(player);
+  ASSERT_FALSE(player.list->isHidden());
+
+  opt.PLOn->setChecked(false);
+  EXPECT_TRUE(player.list->isHidden());
+  EXPECT_EQ(player.window.geometry(), QRect(100, 300 + 176, 300, 71));
+  EXPECT_EQ(player.list->y(), -200);
+
+  opt.TogglePlaylist();
+  EXPECT_TRUE(opt.PLOn->isChecked());
+  EXPECT_FALSE(player.list->isHidden());
+  EXPECT_EQ(player.window.geometry(), QRect(100, 300 + 176 - 134, 300, 71 + 134));
+  EXPECT_EQ(player.list->geometry(), QRect(0, 0, 300, 129));
+
+  // Near the top of the screen the window goes up to 5 only.
+  opt.PLOn->setChecked(false);
+  player.window.move(100, 100);
+  opt.PLOn->setChecked(true);
+  EXPECT_EQ(player.window.y(), 5);
+}
+
+TEST_F(OptWindow, TransparencySwitchAndLevel) {
+  TOpt opt;
+  FakePlayerWindow player;
+  opt.ApplyPlayerSettings(player);
+  opt.IPAlphVal->setValue(222);
+  EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 1.0) << "the level waits while transparency is off";
+
+  opt.IPAlph->setChecked(true);
+  EXPECT_TRUE(opt.IPAlphVal->isEnabled());
+  EXPECT_NEAR(player.window.windowOpacity(), 222 / 255.0, 0.5 / 255);
+
+  opt.IPAlphVal->setValue(0);
+  EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 0.0);
+
+  opt.IPAlph->setChecked(false);
+  EXPECT_FALSE(opt.IPAlphVal->isEnabled());
+  EXPECT_EQ(opt.IPAlphVal->value(), 0) << "the bar keeps its position";
+  EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 1.0);
+}
+
+class OptFont : public OptWindow {
+ protected:
+  void SetUp() override {
+    OptWindow::SetUp();
+    opt.ApplyPlayerSettings(player);
+    QFont design(QStringLiteral("DejaVu Sans"));
+    design.setPixelSize(13);
+    design.setBold(true);
+    player.list->setFont(design);
+    opt.SetFontChooser([this](const QFont& current) {
+      preset = current;
+      return answer;
+    });
+  }
+
+  TOpt opt;
+  FakePlayerWindow player;
+  std::optional<QFont> answer;
+  QFont preset;
+};
+
+TEST_F(OptFont, ChosenFontIsShownAndWrittenAtOnce) {
+  QFont chosen(QStringLiteral("DejaVu Serif"), 12);
+  chosen.setBold(true);
+  chosen.setItalic(true);
+  chosen.setUnderline(true);
+  answer = chosen;
+  opt.PLFontClick();
+
+  EXPECT_EQ(preset.family(), QStringLiteral("DejaVu Sans")) << "the dialog starts at the list's font";
+  EXPECT_GT(preset.pointSize(), 0);
+  const QFont shown = player.list->font();
+  EXPECT_EQ(shown.family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(shown.pointSize(), 12);
+  EXPECT_TRUE(shown.bold());
+  EXPECT_TRUE(shown.italic());
+  EXPECT_FALSE(shown.underline());
+  EXPECT_EQ(Stored(val::FNTN), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(Stored(val::FNTS), QStringLiteral("12"));
+  EXPECT_EQ(Stored(val::FNTB), QStringLiteral("1"));
+}
+
+TEST_F(OptFont, SizeIsHeldToTheListsRangeAndRegularIsStoredAsZero) {
+  answer = QFont(QStringLiteral("DejaVu Sans"), 36);
+  opt.PLFontClick();
+  EXPECT_EQ(player.list->font().pointSize(), 18);
+  EXPECT_EQ(Stored(val::FNTS), QStringLiteral("18"));
+  EXPECT_EQ(Stored(val::FNTB), QStringLiteral("0"));
+}
+
+TEST_F(OptFont, CancelChangesNothing) {
+  const QFont before = player.list->font();
+  answer.reset();
+  opt.PLFontClick();
+  EXPECT_EQ(player.list->font(), before);
+  EXPECT_EQ(Stored(val::FNTN), QString());
+  EXPECT_TRUE(player.calls.isEmpty());
+}
+
+TEST_F(OptFont, ShownWindowIsHiddenAndShownAgainAHiddenOneStaysHidden) {
+  answer = QFont(QStringLiteral("DejaVu Sans"), 10);
+  opt.PLFontClick();
+  EXPECT_TRUE(player.calls.isEmpty());
+  EXPECT_FALSE(player.window.isVisible());
+
+  player.window.show();
+  opt.PLFontClick();
+  EXPECT_EQ(player.calls, (QStringList{"hide", "show"}));
+  EXPECT_TRUE(player.window.isVisible());
+}
+
+TEST_F(OptWindow, ReadMeOpensTheFileBesideTheExecutable) {
+  TOpt opt;
+  std::vector<QUrl> opened;
+  opt.SetUrlOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  std::vector<MessageBoxSpec> boxes;
+  SetMessagePresenter([&](const MessageBoxSpec& box) { boxes.push_back(box); });
+
+  opt.Helper->click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(ExeDir() + QStringLiteral("ReadMe.txt")));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OptWindow, ReadMeThatCannotBeOpenedShowsTheWarning) {
+  TOpt opt;
+  opt.SetUrlOpener([](const QUrl&) { return false; });
+  std::vector<MessageBoxSpec> boxes;
+  SetMessagePresenter([&](const MessageBoxSpec& box) { boxes.push_back(box); });
+
+  opt.HelperClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Не могу найти Блокнот!!!"));
+  EXPECT_EQ(boxes[0].caption, QStringLiteral("Ошибка запуска :"));
+  EXPECT_EQ(boxes[0].icon, MessageBoxSpec::Icon::Warning);
+}
+
+TEST_F(OptWindow, TheSiteLinkOpensTheProjectPage) {
+  TOpt opt;
+  std::vector<QUrl> opened;
+  opt.SetUrlOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return false;  // the result is ignored
+  });
+  emit opt.ToSite->linkActivated(credits::HomePage());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl(credits::HomePage()));
+  EXPECT_TRUE(opened[0].isValid());
+}
+
+TEST_F(OptWindow, SelectAllAndNone) {
+  TOpt opt;
+  opt.SelAll->click();
+  EXPECT_EQ(opt.MyExts->selectedItems().size(), 5);
+  opt.UnselAll->click();
+  EXPECT_TRUE(opt.MyExts->selectedItems().isEmpty());
+}
+
+TEST_F(OptWindow, ClosingHidesAndTheLastTabStaysInFront) {
+  TOpt opt;
+  QSignalSpy shown(&opt, &TOpt::formShown);
+  opt.show();
+  EXPECT_EQ(shown.count(), 1);
+  opt.Pager->setCurrentIndex(2);
+  opt.CloseOpt->click();
+  EXPECT_FALSE(opt.isVisible());
+  opt.show();
+  EXPECT_EQ(opt.Pager->currentIndex(), 2);
+  opt.close();
+  EXPECT_FALSE(opt.isVisible());
+  EXPECT_EQ(shown.count(), 2);
+}
+
+}  // namespace
+}  // namespace zefo

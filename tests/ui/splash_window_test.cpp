@@ -1,0 +1,90 @@
+#include "splash_window.h"
+
+#include "bevel.h"
+#include "screen_centre.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace zefo {
+namespace {
+
+TEST(Splash, BorderlessCentredAndNotOnTop) {
+  TSplash splash;
+  EXPECT_EQ(splash.size(), QSize(402, 132));
+  EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
+  const Qt::WindowFlags flags = splash.windowFlags();
+  EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+  EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(splash.isWindow());
+  EXPECT_FALSE(splash.isVisible()) << "the message loop shows it";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(splash.pos(), CentredTopLeft(splash.size(), screen));
+  EXPECT_EQ(splash.windowTitle(), QStringLiteral("Всплывающая заставка ZEFO7099XXX lite"));
+}
+
+TEST(Splash, LabelsAndBevelAtTheirPlaces) {
+  TSplash splash;
+  EXPECT_EQ(splash.Label1->geometry(), QRect(15, 10, 368, 58));
+  EXPECT_EQ(splash.Label1->text(), QStringLiteral("Музыкальный проигрыватель\n                 \"Zefo\""));
+  EXPECT_EQ(splash.Bevel1->geometry(), QRect(15, 75, 371, 11));
+  EXPECT_EQ(splash.Bevel1->shape(), Bevel::Shape::TopLine);
+  EXPECT_EQ(splash.Label2->geometry(), QRect(20, 85, 362, 36));
+  EXPECT_EQ(splash.Label2->text().split(QLatin1Char('\n')).size(), 2);
+  // Whatever font stands in for Verdana, the texts stay inside their labels.
+  for (const QLabel* label : {splash.Label1, splash.Label2}) {
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+      EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
+    EXPECT_LE(metrics.lineSpacing() * 2, label->height() + 2);
+  }
+}
+
+TEST(Splash, FrameIsOneBlackPixelOnAButtonFace) {
+  TSplash splash;
+  const QImage image = splash.grab().toImage();
+  ASSERT_EQ(image.size(), QSize(402, 132));
+  const QColor black(Qt::black);
+  for (const QPoint p : {QPoint(0, 0), QPoint(401, 0), QPoint(0, 131), QPoint(401, 131), QPoint(200, 0),
+                         QPoint(200, 131), QPoint(0, 66), QPoint(401, 66)})
+    EXPECT_EQ(image.pixelColor(p), black) << p.x() << "," << p.y();
+  const QColor face = splash.palette().color(QPalette::Button);
+  for (const QPoint p : {QPoint(1, 1), QPoint(400, 130), QPoint(5, 66), QPoint(396, 66)})
+    EXPECT_EQ(image.pixelColor(p), face) << p.x() << "," << p.y();
+}
+
+TEST(Splash, TimerWaitsSixSecondsFromTheShowing) {
+  TSplash splash;
+  EXPECT_EQ(splash.WaitSplash->interval(), 6000);
+  EXPECT_FALSE(splash.WaitSplash->isActive());
+  splash.show();
+  EXPECT_TRUE(splash.WaitSplash->isActive());
+}
+
+TEST(Splash, DeferredStartIsAskedForOnce) {
+  TSplash splash;
+  QSignalSpy due(&splash, &TSplash::deferredStartDue);
+  splash.WaitSplash->setInterval(10);
+  splash.show();
+  ASSERT_TRUE(due.wait(10000));
+  EXPECT_EQ(due.count(), 1);
+  EXPECT_FALSE(splash.WaitSplash->isActive());
+
+  // Showing the splash again does not start a second wait.
+  splash.hide();
+  splash.show();
+  EXPECT_FALSE(splash.WaitSplash->isActive());
+  splash.WaitSplashTimer();
+  EXPECT_EQ(due.count(), 1);
+}
+
+}  // namespace
+}  // namespace zefo

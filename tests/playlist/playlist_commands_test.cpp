@@ -168,6 +168,9 @@ TEST_F(PlaylistCommands, PlayPlaylistPlaysEntryZeroOfANonEmptyList) {
   playback.calls.clear();
   PlayPlaylist(model, playback, Bytes(Plf("")));
   EXPECT_TRUE(playback.calls.isEmpty());
+  EXPECT_THROW(PlayPlaylist(model, playback, Bytes(Plf("x\r\nbad5\r\n"))), IoError);
+  EXPECT_TRUE(playback.calls.isEmpty());
+  EXPECT_EQ(model.Paths(), QList<QByteArray>{"x"});
 }
 
 class FolderCommands : public PlaylistCommands {
@@ -184,7 +187,9 @@ class FolderCommands : public PlaylistCommands {
 TEST_F(FolderCommands, AddFolderAppendsAndSelectsTheLastAdded) {
   model.AddEntry("old");
   model.Select(0);
+  QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
   AddFolder(model, folder);
+  EXPECT_EQ(inserts.count(), 1);
   EXPECT_EQ(model.Paths(), (QList<QByteArray>{"old", f + "/a.mp3", f + "/b.ogg"}));
   EXPECT_EQ(model.SelectedIndex(), 2);
   EXPECT_EQ(LastFolder, folder);

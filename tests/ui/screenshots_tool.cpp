@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDialog>
 #include <QImage>
 #include <QPainter>
 #include <QTabWidget>
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     opt.Pager->setCurrentIndex(i);
     ok = Save(opt.grab().toImage(), dir, QString::fromLatin1(tabs[i])) && ok;
   }
+  opt.FontDlg->show();
+  ok = Save(opt.FontDlg->grab().toImage(), dir, QStringLiteral("options-font-dialog.png")) && ok;
+  opt.FontDlg->hide();
   opt.hide();
 
   zefo::TSplash splash;

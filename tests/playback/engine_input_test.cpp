@@ -50,20 +50,25 @@ TEST(EngineInput, RandomDataIsNotTakenForMpegAudio) {
 }
 
 TEST(EngineInput, TruncatedFilesMeasureWhatCanBeDecoded) {
+  // A cut file whose Info header still announces the whole length.
+  const QString cut_xing = test::NewTempDir("cut") + "/cut_xing.mp3";
+  const QByteArray xing = test::ReadFile(Fixture("vbr_xing_60s.mp3"));
+  test::WriteFile(cut_xing, xing.left(xing.size() / 3));
   struct Cut {
-    const char* file;
+    QString file;
     const char* whole;
   };
-  for (const Cut& c : {Cut{"truncated.mp3", "vbr_noxing_60s.mp3"}, Cut{"truncated.ogg", "tone_5s.ogg"},
-                       Cut{"truncated.wav", "tone_44k_stereo_16_5s.wav"}}) {
-    SCOPED_TRACE(c.file);
-    const HSTREAM stream = test::OpenStream(Fixture(c.file));
+  for (const Cut& c : {Cut{Fixture("truncated.mp3"), "vbr_noxing_60s.mp3"}, Cut{cut_xing, "vbr_xing_60s.mp3"},
+                       Cut{Fixture("truncated.ogg"), "tone_5s.ogg"},
+                       Cut{Fixture("truncated.wav"), "tone_44k_stereo_16_5s.wav"}}) {
+    SCOPED_TRACE(c.file.toStdString());
+    const HSTREAM stream = test::OpenStream(c.file);
     const HSTREAM whole = test::OpenStream(Fixture(c.whole));
     ASSERT_NE(stream, 0u);
     const std::uint64_t length = BASS_StreamGetLength(stream);
     EXPECT_GT(length, 0u);
     EXPECT_LT(length, BASS_StreamGetLength(whole));
-    EXPECT_EQ(length / test::FrameBytes(stream), static_cast<std::uint64_t>(test::DecodedFrames(Fixture(c.file))));
+    EXPECT_EQ(length / test::FrameBytes(stream), static_cast<std::uint64_t>(test::DecodedFrames(c.file)));
     BASS_StreamFree(stream);
     BASS_StreamFree(whole);
   }

@@ -38,7 +38,10 @@ class Decoder {
   virtual bool Seek(std::uint64_t frame) = 0;
 };
 
-std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channel_type);
+// `length_declared`: the file's own header gives the exact length, so no scan
+// of the frame headers is needed to measure it.
+std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channel_type,
+                                         bool length_declared);
 std::unique_ptr<Decoder> OpenVorbisDecoder(std::unique_ptr<ByteSource> source);
 std::unique_ptr<Decoder> OpenWaveDecoder(std::unique_ptr<ByteSource> source);
 

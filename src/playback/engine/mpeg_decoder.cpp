@@ -28,8 +28,9 @@ off_t SeekCallback(void* handle, off_t offset, int whence) {
 
 class MpegDecoder final : public Decoder {
  public:
-  MpegDecoder(mpg123_handle* handle, std::unique_ptr<ByteSource> source, PcmFormat format, std::uint32_t ctype)
-      : handle_(handle), source_(std::move(source)), format_(format), ctype_(ctype) {}
+  MpegDecoder(mpg123_handle* handle, std::unique_ptr<ByteSource> source, PcmFormat format, std::uint32_t ctype,
+              bool length_declared)
+      : handle_(handle), source_(std::move(source)), format_(format), ctype_(ctype), length_exact_(length_declared) {}
   ~MpegDecoder() override {
     mpg123_close(handle_);
     mpg123_delete(handle_);
@@ -42,9 +43,9 @@ class MpegDecoder final : public Decoder {
     if (ended_) return end_frame_;
     // Without an Info/Xing header the length is a guess from the first frame;
     // a scan of the frame headers makes it exact.
-    if (!scanned_ && mpg123_getstate(handle_, MPG123_ACCURATE, nullptr, nullptr) != 1) {
+    if (!length_exact_) {
       mpg123_scan(handle_);
-      scanned_ = true;
+      length_exact_ = true;
     }
     const off_t length = mpg123_length(handle_);
     return length > 0 ? static_cast<std::uint64_t>(length) : 0;
@@ -85,14 +86,15 @@ class MpegDecoder final : public Decoder {
   std::unique_ptr<ByteSource> source_;
   PcmFormat format_;
   std::uint32_t ctype_;
-  bool scanned_ = false;
+  bool length_exact_;
   bool ended_ = false;
   std::uint64_t end_frame_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channel_type) {
+std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channel_type,
+                                         bool length_declared) {
   InitLibraryOnce();
   int err = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &err);
@@ -101,7 +103,11 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
     mpg123_delete(handle);
     return nullptr;
   };
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_SKIP_ID3V2, 0.0);
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
+  // Gapless trimming follows the encoder's Info header. In a file cut short
+  // that header no longer fits the frames there, and the decoder would then
+  // deliver fewer samples than its scanned length says.
+  mpg123_param(handle, length_declared ? MPG123_ADD_FLAGS : MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
   mpg123_format_none(handle);
   for (const long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L}) {
     mpg123_format(handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
@@ -119,7 +125,7 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
   mpg123_format_none(handle);
   mpg123_format(handle, rate, channels, encoding);
   PcmFormat format{static_cast<std::uint32_t>(rate), static_cast<std::uint32_t>(channels), 2};
-  return std::make_unique<MpegDecoder>(handle, std::move(source), format, channel_type);
+  return std::make_unique<MpegDecoder>(handle, std::move(source), format, channel_type, length_declared);
 }
 
 }  // namespace zefo::engine

@@ -19,7 +19,7 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source) {
     case Container::kOgg:
       return OpenVorbisDecoder(std::move(source));
     case Container::kMpeg:
-      return OpenMpegDecoder(std::move(source), kCtypeMpegLayer[sniffed.mpeg_layer]);
+      return OpenMpegDecoder(std::move(source), kCtypeMpegLayer[sniffed.mpeg_layer], sniffed.mpeg_length_declared);
     case Container::kUnknown:
       break;
   }

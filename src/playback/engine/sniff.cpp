@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace zefo::engine {
@@ -53,6 +54,31 @@ bool FrameRunAt(const std::vector<unsigned char>& data, std::size_t at, bool dat
   return true;
 }
 
+std::uint32_t BigEndian32(const unsigned char* b) {
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+}
+
+// The audio bytes an Info/Xing/VBRI header in the frame at `at` announces
+// (0 when unknown), or nullopt when the frame carries no frame count.
+std::optional<std::uint32_t> DeclaredBytes(const std::vector<unsigned char>& data, std::size_t at) {
+  const MpegHeader header = ParseMpegHeader(&data[at]);
+  if (header.layer != 3) return std::nullopt;
+  const std::size_t side_info = header.version == 1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
+  const std::size_t xing = at + 4 + side_info;
+  if (xing + 16 <= data.size() &&
+      (std::memcmp(&data[xing], "Xing", 4) == 0 || std::memcmp(&data[xing], "Info", 4) == 0)) {
+    const std::uint32_t flags = BigEndian32(&data[xing + 4]);
+    if ((flags & 1) == 0 || BigEndian32(&data[xing + 8]) == 0) return std::nullopt;
+    return (flags & 2) != 0 ? BigEndian32(&data[xing + 12]) : 0;
+  }
+  const std::size_t vbri = at + 4 + 32;
+  if (vbri + 18 <= data.size() && std::memcmp(&data[vbri], "VBRI", 4) == 0) {
+    if (BigEndian32(&data[vbri + 14]) == 0) return std::nullopt;
+    return BigEndian32(&data[vbri + 10]);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 MpegHeader ParseMpegHeader(const unsigned char* b) {
@@ -81,6 +107,7 @@ MpegHeader ParseMpegHeader(const unsigned char* b) {
   }
   h.version = version;
   h.layer = layer;
+  h.mono = (b[3] >> 6) == 3;
   h.rate = rate;
   h.frame_bytes = bytes;
   return h;
@@ -117,6 +144,9 @@ Sniffed SniffContent(ByteSource& source) {
       if (head[at] == 0xFF && FrameRunAt(head, at, whole_file)) {
         result.container = Container::kMpeg;
         result.mpeg_layer = ParseMpegHeader(&head[at]).layer;
+        const auto declared = DeclaredBytes(head, at);
+        const std::uint64_t available = source.Size() - std::min<std::uint64_t>(source.Size(), start + at);
+        result.mpeg_length_declared = declared && *declared <= available;
         break;
       }
     }

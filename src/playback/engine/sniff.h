@@ -11,6 +11,10 @@ class ByteSource;
 struct Sniffed {
   Container container = Container::kUnknown;
   int mpeg_layer = 0;  // 1..3 for kMpeg
+  // An Info, Xing or VBRI header in the first frame gives the frame count, and
+  // the file holds all the bytes that header announces: the decoder's length
+  // is exact without a scan.
+  bool mpeg_length_declared = false;
 };
 
 // Tells the container from the first bytes of `source` and rewinds it.
@@ -22,6 +26,7 @@ Sniffed SniffContent(ByteSource& source);
 struct MpegHeader {
   int version = 0;  // 1, 2, or 25 for MPEG 2.5
   int layer = 0;
+  bool mono = false;
   std::uint32_t rate = 0;
   std::uint32_t frame_bytes = 0;
 

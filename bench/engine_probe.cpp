@@ -1,0 +1,62 @@
+// Streams opened and measured per second, per format: what labelling one
+// playlist entry costs the engine (create, exact length, seconds, free).
+// Page cache warm.
+
+#include "bass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+std::string FixturePath(const char* name) {
+  const std::string dir = ZEFO_BENCH_FIXTURE_DIR;
+  struct stat st {};
+  if (::stat((dir + "/tone_5s.ogg").c_str(), &st) != 0) {
+    const std::string command = std::string("bash '") + ZEFO_FIXTURE_SCRIPT + "' '" + dir + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+  }
+  return dir + "/" + name;
+}
+
+void BM_ProbeStream(benchmark::State& state, const char* file) {
+  const std::string path = FixturePath(file);
+  float seconds = 0;
+  for (auto _ : state) {
+    const zefo::HSTREAM stream = zefo::BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+    if (stream == 0) {
+      state.SkipWithError("cannot open the fixture");
+      return;
+    }
+    seconds = zefo::BASS_ChannelBytes2Seconds(stream, zefo::BASS_StreamGetLength(stream));
+    benchmark::DoNotOptimize(seconds);
+    zefo::BASS_StreamFree(stream);
+  }
+  state.counters["seconds"] = seconds;
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(BM_ProbeStream, mp3_cbr_info_5s, "cbr128_5s.mp3");
+BENCHMARK_CAPTURE(BM_ProbeStream, mp3_cbr_noinfo_5s, "cbr128_noinfo_5s.mp3");
+BENCHMARK_CAPTURE(BM_ProbeStream, mp3_vbr_xing_60s, "vbr_xing_60s.mp3");
+BENCHMARK_CAPTURE(BM_ProbeStream, mp3_vbr_noxing_60s, "vbr_noxing_60s.mp3");
+BENCHMARK_CAPTURE(BM_ProbeStream, mp3_id3v2_5s, "id3v2_and_v1_5s.mp3");
+BENCHMARK_CAPTURE(BM_ProbeStream, mp2_5s, "layer2_5s.mp2");
+BENCHMARK_CAPTURE(BM_ProbeStream, ogg_5s, "tone_5s.ogg");
+BENCHMARK_CAPTURE(BM_ProbeStream, ogg_60s, "tone_60s.ogg");
+BENCHMARK_CAPTURE(BM_ProbeStream, wav_5s, "tone_44k_stereo_16_5s.wav");
+
+void BM_RefuseNonAudio(benchmark::State& state) {
+  const std::string path = FixturePath("random_bytes.mp3");
+  for (auto _ : state) benchmark::DoNotOptimize(zefo::BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RefuseNonAudio);
+
+// Several threads probing at once, as the playlist's workers do.
+BENCHMARK_CAPTURE(BM_ProbeStream, mp3_cbr_info_5s_threads, "cbr128_5s.mp3")->Threads(4)->UseRealTime();
+
+}  // namespace

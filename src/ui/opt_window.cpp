@@ -83,6 +83,8 @@ void TOpt::FormCreate() {
 
 void TOpt::ApplyPlayerSettings(PlayerWindowPort& player) {
   player_ = &player;
+  // The player window goes first at exit; nothing may reach it afterwards.
+  connect(player.PlayerWidget(), &QObject::destroyed, this, [this] { player_ = nullptr; });
   IPAlphVal->setValue(StrToIntZ(ReadRegStr(RegKey, val::AIPV)));
   IPAlph->setChecked(StrToBool01(ReadRegStr(RegKey, val::AIP)));
   PLOn->setChecked(StrToBool01(ReadRegStr(RegKey, val::PL)));

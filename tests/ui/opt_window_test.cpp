@@ -342,6 +342,21 @@ TEST_F(OptFont, ShownWindowIsHiddenAndShownAgainAHiddenOneStaysHidden) {
   EXPECT_TRUE(player.window.isVisible());
 }
 
+TEST_F(OptWindow, ControlsLeaveAPlayerWindowThatIsGone) {
+  TOpt opt;
+  {
+    FakePlayerWindow player;
+    opt.ApplyPlayerSettings(player);
+  }
+  opt.PLOn->setChecked(true);
+  opt.IPAlph->setChecked(true);
+  opt.IPAlphVal->setValue(100);
+  opt.SetFontChooser([](const QFont& f) { return std::optional<QFont>(f); });
+  opt.PLFontClick();
+  EXPECT_TRUE(opt.IPAlphVal->isEnabled());
+  EXPECT_EQ(ReadRegStr(RegKey, val::FNTN), QString());
+}
+
 TEST_F(OptWindow, ReadMeOpensTheFileBesideTheExecutable) {
   TOpt opt;
   std::vector<QUrl> opened;

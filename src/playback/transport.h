@@ -90,6 +90,11 @@ class Transport : public QObject, public PlaybackControl {
 
   void SetPlayState(bool playing);
   void ResetCaption();
+  // The caption, then the tray tooltip, take `label`, as PlayFile sets them.
+  void ShowPlayingLabel(const QString& label) {
+    SetCaption(label);
+    SetTrayHint(label);
+  }
   void SeekToSlider();
 
   // Handlers.

@@ -3,7 +3,7 @@
 // The pictures of the player: the image list xImages with its fixed indexes,
 // the window icon and the tray animation. All are drawn as SVG on a 16-unit
 // grid; a QIcon renders them at whatever size and device pixel ratio it is
-// asked for.
+// asked for. Each call reads its file anew: build an icon once and keep it.
 
 #include <QIcon>
 #include <QString>

@@ -1,19 +1,16 @@
 #include "single_instance.h"
 
 #include "display.h"
-#include "handoff_client.h"
-#include "handoff_protocol.h"
+#include "handoff_sender.h"
 #include "instance_lock.h"
 #include "io_error.h"
 #include "message_box.h"
 #include "paths.h"
-#include "replace_file.h"
 #include "zefo_application.h"
 
 #include <QApplication>
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -43,8 +40,6 @@ void ShowBox(const MessageBoxSpec& box) {
 
 }  // namespace
 
-bool IsPlaylistParam(const QByteArray& params) { return params.toUpper().contains(".PLF"); }
-
 std::optional<int> CheckSingleInstance() { return CheckSingleInstance(InstancePaths::ForUser(), JoinedParams()); }
 
 std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteArray& params) {
@@ -72,26 +67,11 @@ int HandOff(const InstancePaths& paths, const QByteArray& params) {
     ShowBox({kAlreadyRunningText, kAlreadyRunningCaption, MessageBoxSpec::Icon::Warning});
     return 0;
   }
-  const QByteArray handoff = QFile::encodeName(paths.handoff);
-  if (IsPlaylistParam(params)) {
-    // As with the one-line file, a failed copy still notifies: the running
-    // instance then reloads whatever the hand-off file holds.
-    ReplaceFileWithCopyOf(handoff, params);
-  } else if (const int error = handoff.isEmpty() ? ENOENT : ReplaceFileWith(handoff, params + "\r\n")) {
+  if (const int error = WriteHandoffFile(paths, params)) {
     ShowBox(UncaughtErrorBox(QString::fromStdString(IoError(error).what())));
     return 1;
   }
-  switch (NotifyRunningInstance(QFile::encodeName(paths.socket), kHandoffReplyTimeoutMs)) {
-    case NotifyResult::NoReply:
-      std::fprintf(stderr, "zefo: the running player did not answer the hand-off\n");
-      break;
-    case NotifyResult::ForeignReceiver:
-      std::fprintf(stderr, "zefo: %s belongs to another user; nothing was sent\n", qPrintable(paths.socket));
-      break;
-    case NotifyResult::NoReceiver:
-    case NotifyResult::Replied:
-      break;
-  }
+  NotifyAndWait(paths);
   return 0;
 }
 

@@ -16,10 +16,6 @@ namespace zefo {
 inline const QString kAlreadyRunningText = QStringLiteral("\"Zefo\" уже запущен. Смотрите на трей!");
 inline const QString kAlreadyRunningCaption = QStringLiteral("Ошибка запуска проигрывателя:");
 
-// True when the joined parameters name a playlist: ".PLF" in any letter case,
-// anywhere in them.
-bool IsPlaylistParam(const QByteArray& params);
-
 // In the first instance: takes the instance lock (held until the process
 // ends), removes a socket left by an earlier instance and returns nothing.
 // In a second instance: performs the hand-off of JoinedParams() and returns

@@ -8,7 +8,7 @@
 #include "personal_dir.h"
 #include "registry.h"
 #include "replace_file.h"
-#include "single_instance.h"
+#include "handoff_sender.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

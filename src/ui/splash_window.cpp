@@ -3,6 +3,7 @@
 #include "bevel.h"
 #include "credits.h"
 #include "design_font.h"
+#include "player_x11.h"
 #include "screen_centre.h"
 
 #include <QLabel>
@@ -38,6 +39,8 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
   connect(WaitSplash, &QTimer::timeout, this, &TSplash::WaitSplashTimer);
 
   CentreOnScreen(*this);
+  // Like every window of the program, the splash has no task-bar button.
+  SetSkipTaskbar(this, true);
 }
 
 void TSplash::showEvent(QShowEvent* event) {

@@ -157,6 +157,21 @@ TEST(Startup, AudioPathIsHandedOffAsOneLineBeforeTheNotification) {
   EXPECT_FALSE(QDir(user.config + "/zefo").exists()) << "a second start touches no setting";
 }
 
+TEST(Startup, RunningPlayerAnswersTheHandoffOfASecondStart) {
+  const UserFolders user = UserFolders::Make("twoplayers");
+  const InstancePaths paths = InstancePaths::In(user.ZefoRuntime());
+  auto first = StartFirstInstance(user);
+  // The player listens once its windows exist.
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(paths.socket); }));
+
+  const Ended second = RunToEnd(user.Environment(), {"/music/none.mp3"});
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(second.err, "") << "the running player replied";
+  EXPECT_EQ(ReadFile(paths.handoff), "/music/none.mp3\r\n");
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(Terminate(*first), 0);
+}
+
 TEST(Startup, PlaylistPathsAreCopiedWhateverTheirCase) {
   const QByteArray playlist = "/music/a.mp3\r\n/music/b \xC3\xA9.ogg\r\n";
   for (const QString relative : {"Mix.Plf", "list.PLF", "old.plf/song.mp3"}) {

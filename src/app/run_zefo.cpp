@@ -27,9 +27,11 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   }
 
   const bool firstRun = FirstRun();
-  if (firstRun) FirstRunDefaults([windows] {
+  if (firstRun) {
+    FirstRunDefaults([windows] {
       if (windows != nullptr) windows->RegisterPlaylistType();
     });
+  }
 
   ZefoApplication app(argc, argv);
   quitOnSignals.QuitTheEventLoop();

@@ -7,7 +7,7 @@ MessageBoxSpec UncaughtErrorBox(const QString& text) {
 }
 
 void ShowUncaughtError(const std::exception& error) {
-  ShowMessage(UncaughtErrorBox(QString::fromLocal8Bit(error.what())));
+  ShowMessage(UncaughtErrorBox(QString::fromUtf8(error.what())));
 }
 
 ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, argv) {

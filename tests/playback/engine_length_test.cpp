@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"layer2_5s.mp2", 44100, 2, false, BASS_CTYPE_STREAM_MP2, 220500, kFrame},
         LengthCase{"tone_5s.ogg", 44100, 2, false, BASS_CTYPE_STREAM_OGG, 220500, 0},
         LengthCase{"tone_60s.ogg", 44100, 2, false, BASS_CTYPE_STREAM_OGG, 2646000, 0},
-        LengthCase{"mono_22k_3s.ogg", 22050, 1, false, BASS_CTYPE_STREAM_OGG, 66150, 0}));
+        LengthCase{"mono_22k_3s.ogg", 22050, 1, false, BASS_CTYPE_STREAM_OGG, 66150, 0}),
+    [](const auto& p) { return test::ParamName(p.param.file); });
 
 // The decoder is chosen by what the file holds, whatever its name says.
 TEST(EngineContent, DecidesTheDecoderNotTheName) {

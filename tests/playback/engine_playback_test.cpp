@@ -61,7 +61,8 @@ TEST_P(EnginePlaybackSpeed, PositionAdvancesInRealTime) {
 INSTANTIATE_TEST_SUITE_P(Rates, EnginePlaybackSpeed,
                          ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav",
                                            "tone_48k_stereo_24_3s.wav", "mono_22k_3s.ogg", "mpeg25_8k_3s.mp3",
-                                           "vbr_noxing_60s.mp3"));
+                                           "vbr_noxing_60s.mp3"),
+                         [](const auto& p) { return test::ParamName(p.param); });
 
 TEST_F(EnginePlayback, PauseHoldsThePositionAndResumeGoesOn) {
   const HSTREAM stream = Play("tone_44k_stereo_16_60s.wav");

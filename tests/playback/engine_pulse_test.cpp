@@ -121,7 +121,8 @@ TEST_P(EnginePulsePitch, ToneKeepsItsPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, EnginePulsePitch,
-                         ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav", "mono_22k_3s.ogg"));
+                         ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav", "mono_22k_3s.ogg"),
+                         [](const auto& p) { return test::ParamName(p.param); });
 
 TEST_F(EnginePulse, VolumeScalesOnlyTheSoundFromThenOn) {
   StartRecording();

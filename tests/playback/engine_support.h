@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace zefo::test {
 
@@ -25,6 +27,15 @@ std::int64_t DecodedFrames(const QString& path);
 
 std::uint32_t FrameBytes(HSTREAM stream);
 double PositionSeconds(HSTREAM stream);
+
+// A fixture's name as a test name: "tone_5s.ogg" -> "tone_5s_ogg".
+inline std::string ParamName(const char* file) {
+  std::string name(file);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
 
 // Polls `condition` every 10 ms until it holds or `timeout` passed.
 bool WaitUntil(const std::function<bool()>& condition,

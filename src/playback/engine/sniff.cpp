@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kProbeBytes = 12 * 1024;
 constexpr std::size_t kSyncSearchBytes = 4096;
 constexpr int kFramesInARun = 3;
+constexpr int kMaxId3v2Tags = 8;
 
 // kbit/s by [version 1 or 2/2.5][layer - 1][index 1..14]
 constexpr std::uint16_t kBitrates[2][3][15] = {
@@ -131,7 +132,8 @@ Sniffed SniffContent(ByteSource& source) {
   } else {
     std::uint64_t start = 0;
     // A file may carry more than one ID3v2 tag in a row.
-    while (const std::uint32_t tag = Id3v2Size(head.data(), head.size())) {
+    int tags = 0;
+    while (const std::uint32_t tag = tags++ < kMaxId3v2Tags ? Id3v2Size(head.data(), head.size()) : 0) {
       start += tag;
       if (source.Seek(static_cast<std::int64_t>(start), SEEK_SET) < 0) break;
       head.assign(kProbeBytes, 0);

@@ -6,12 +6,14 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <bit>
 #include <cstdio>
 
 namespace zefo::engine {
 namespace {
 
 constexpr std::uint32_t kCtypeOgg = BASS_CTYPE_STREAM_OGG;
+constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
 
 size_t ReadCallback(void* buffer, size_t size, size_t count, void* handle) {
   if (size == 0) return 0;
@@ -54,7 +56,7 @@ class VorbisDecoder final : public Decoder {
     std::size_t done = 0;
     while (done < wanted) {
       int section = 0;
-      const long got = ov_read(&file_, bytes + done, static_cast<int>(wanted - done), 0, 2, 1, &section);
+      const long got = ov_read(&file_, bytes + done, static_cast<int>(wanted - done), kBigEndian, 2, 1, &section);
       if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
       if (got <= 0) {
         Ended();

@@ -152,6 +152,22 @@ TEST(HandoffServer, DropsBadMessagesAndKeepsWorking) {
   EXPECT_EQ(handled, 1);
 }
 
+TEST(HandoffServer, SurvivesASenderThatLeavesBeforeTheReply) {
+  const QString path = SocketPath();
+  HandoffServer server(path);
+  int handled = 0;
+  QObject::connect(&server, &HandoffServer::handoffRequested, [&] { ++handled; });
+  {
+    RawPeer peer(path);
+    ASSERT_TRUE(peer.connected());
+    peer.Send(kHandoffMessage);
+  }
+  // Writing the reply to the closed connection must not raise SIGPIPE.
+  EXPECT_TRUE(WaitUntil([&] { return handled == 1; }));
+  EXPECT_EQ(NotifyWhileServing(path), NotifyResult::Replied);
+  EXPECT_EQ(handled, 2);
+}
+
 TEST(HandoffServer, TakesOverASocketFileLeftBehind) {
   const QString path = SocketPath();
   {

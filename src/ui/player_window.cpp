@@ -115,18 +115,19 @@ void TDarvPlayer::BuildControls() {
   toolPan_->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
   toolPan_->setGeometry(design.toolPan);
   auto* stack = new QVBoxLayout(toolPan_);
-  stack->setContentsMargins(2, 2, 2, 2);
+  // The bevels are 2 pixels wide; the controls sit just inside them.
+  stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(0);
   stack->addStretch(1);
 
   toolz_ = new QToolBar(toolPan_);
   toolz_->setMovable(false);
   toolz_->setFloatable(false);
-  toolz_->setFixedHeight(28);
   toolz_->setStyleSheet(QStringLiteral("QToolBar { border: none; border-bottom: 1px solid palette(mid);"
                                        " background: transparent; spacing: 0px; padding: 0px; }"
                                        " QToolBar::separator { width: 8px; }"));
   actions_->BuildToolBar(toolz_);
+  toolz_->setFixedHeight(28);
   toolz_->setFocusPolicy(Qt::TabFocus);
 
   poz_ = new PlayerSlider(Qt::Horizontal, toolPan_);
@@ -210,6 +211,7 @@ void TDarvPlayer::RestoreGeometry(const QRect& stored) {
   const QRect repaired = RepairWindowGeometry(stored, AvailableScreens(), fallback);
   move(repaired.topLeft());
   resize(repaired.size());
+  FormResize();
 }
 
 void TDarvPlayer::FormDestroy() {
@@ -232,6 +234,9 @@ void TDarvPlayer::FormDestroy() {
 PlayerLayout TDarvPlayer::CurrentLayout() const { return {pl_->geometry(), volu_->geometry(), toolPan_->geometry()}; }
 
 void TDarvPlayer::FormResize() {
+  // A hidden window lays itself out only when shown; the client area must be
+  // right before that, for the list's arithmetic and the saved settings.
+  if (!isVisible()) layout()->setGeometry(rect());
   const PlayerLayout next = zefo::FormResize(CurrentLayout(), centralWidget()->size(), !pl_->isHidden());
   pl_->setGeometry(next.pl);
   volu_->setGeometry(next.volu);
@@ -268,6 +273,10 @@ void TDarvPlayer::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  CloseBoxClick();
+}
+
+void TDarvPlayer::CloseBoxClick() {
   UpdateTrayAvailability();
   if (trayAvailable_)
     HideAppClick();

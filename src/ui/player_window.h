@@ -83,6 +83,9 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   void ShowAppClick();
   void HideAppClick();
   void ExitZefoClick();
+  // The user's close box: hides the window, or minimises it where there is no
+  // notification area to bring it back from.
+  void CloseBoxClick();
   void xTagEdShowClick();
 
   // Whether the desktop has a notification area: decides the task-bar

@@ -42,13 +42,16 @@ struct BASS_CHANNELINFO {
 std::uint32_t BASS_GetVersion();
 // device 1 is the default output device; false when no device can be opened.
 bool BASS_Init(int device, std::uint32_t freq, std::uint32_t flags, void* win, void* clsid);
+// BASS_Stop halts the output (positions stand), BASS_Start lets it go on.
 bool BASS_Start();
 bool BASS_Stop();
+// Stops every stream and closes the device; streams stay measurable and can
+// play again after the next BASS_Init.
 bool BASS_Free();
 // BASS_CONFIG_BUFFER: the playback buffer length for streams created later.
 bool BASS_SetConfig(std::uint32_t option, std::uint32_t value);
 // Output volume 0..100; BASS_GetVolume gives back the value last set
-// (100 before any), or -1 (as unsigned) before BASS_Init.
+// (100 before any; kept across BASS_Free), or -1 (as unsigned) before BASS_Init.
 std::uint32_t BASS_GetVolume();
 bool BASS_SetVolume(std::uint32_t volume);
 
@@ -60,13 +63,17 @@ HSTREAM BASS_StreamCreateFile(bool mem, const void* file, std::uint64_t offset, 
 bool BASS_ChannelGetInfo(HCHANNEL handle, BASS_CHANNELINFO* info);
 // Exact length in bytes (-1 as unsigned for a bad handle).
 std::uint64_t BASS_StreamGetLength(HSTREAM handle);
-// Starts playback from the stream's start.
+// Starts playback from the stream's start (also when it was playing); false
+// before BASS_Init.
 bool BASS_StreamPlay(HSTREAM handle, bool flush, std::uint32_t flags);
+// False unless playing, and unless paused, respectively.
 bool BASS_ChannelPause(HCHANNEL handle);
 bool BASS_ChannelResume(HCHANNEL handle);
 // The position being heard, in bytes; stays at the end once the stream has
 // played out (-1 as unsigned for a bad handle).
 std::uint64_t BASS_ChannelGetPosition(HCHANNEL handle);
+// Takes effect at once; a paused stream stays paused, one that had played out
+// plays on from there. False beyond the length.
 bool BASS_ChannelSetPosition(HCHANNEL handle, std::uint64_t pos);
 // Negative when the handle is not a live stream.
 float BASS_ChannelBytes2Seconds(HCHANNEL handle, std::uint64_t pos);

@@ -109,9 +109,35 @@ TEST_F(EnginePlayback, APlayedOutStreamStaysAtItsEnd) {
   EXPECT_GE(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream)), 0.0f);
   EXPECT_FALSE(BASS_ChannelPause(stream));
 
-  // Played again, it starts from the beginning.
+  // Moved back, it plays on from there; played again, from the beginning.
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream, length / 2 / 4 * 4));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream) > length / 2 / 4 * 4; }));
   ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
   EXPECT_LT(PositionSeconds(stream), 0.1);
+}
+
+// A header that promises more than the file holds: once the stream has run
+// out, its length is what it really had, so the position reaches it.
+TEST_F(EnginePlayback, AStreamThatEndsEarlyTakesItsRealLength) {
+  QByteArray bytes = test::ReadFile(Fixture("cbr128_5s.mp3"));
+  const qsizetype info = bytes.indexOf("Info");
+  ASSERT_GT(info, 0);
+  const auto frames = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[info + 10]) << 8 |
+                                                 static_cast<unsigned char>(bytes[info + 11]));
+  bytes[info + 10] = static_cast<char>((frames + 200) >> 8);
+  bytes[info + 11] = static_cast<char>((frames + 200) & 0xFF);
+  const QString path = test::NewTempDir("promise") + "/promise.mp3";
+  test::WriteFile(path, bytes);
+
+  stream_ = test::OpenStream(path);
+  ASSERT_NE(stream_, 0u);
+  const std::uint64_t promised = BASS_StreamGetLength(stream_);
+  const auto real = static_cast<std::uint64_t>(test::DecodedFrames(path)) * 4;
+  ASSERT_GT(promised, real + 100 * 1152 * 4);
+  ASSERT_TRUE(BASS_StreamPlay(stream_, false, 0));
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream_, real - BASS_ChannelSeconds2Bytes(stream_, 0.3f)));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream_) == real; }));
+  EXPECT_EQ(BASS_StreamGetLength(stream_), real);
 }
 
 TEST_F(EnginePlayback, MpegStreamEndsAtTheLengthItReported) {

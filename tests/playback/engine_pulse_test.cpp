@@ -32,6 +32,7 @@ class EnginePulse : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     ::setenv("PULSE_SERVER", server, 1);
     ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
+    ASSERT_TRUE(BASS_SetVolume(100));  // the volume outlives BASS_Free
     BASS_SetConfig(BASS_CONFIG_BUFFER, 500);
   }
   void TearDown() override {

@@ -17,3 +17,7 @@ zefo_add_test(ui_player_window_test GUI MEDIA
 zefo_add_test(ui_player_start_test GUI MEDIA
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/player_start_test.cpp
   LIBS zefo_ui zefo_app zefo_player_test_support)
+zefo_add_test(ui_player_process_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/player_process_test.cpp
+  LIBS zefo_settings)
+add_dependencies(ui_player_process_test zefo)

@@ -1,6 +1,6 @@
 #include "entry_label.h"
 
-#include "bass.h"
+#include "file_stream.h"
 #include "id3v1.h"
 #include "sort_key.h"
 
@@ -29,13 +29,8 @@ bool NameGreater(const QString& a, const QString& b) {
 
 namespace {
 
-// A path with a zero byte names no file: handing it on would open the
-// shorter path before the zero.
-bool CanNameFile(const QByteArray& path) { return !path.contains('\0'); }
-
 QString DurationText(const QByteArray& path) {
-  if (!CanNameFile(path)) return QStringLiteral("??:??");
-  const HSTREAM probe = BASS_StreamCreateFile(false, path.constData(), 0, 0, 0);
+  const HSTREAM probe = OpenFileStream(path);
   if (probe == 0) return QStringLiteral("??:??");
   const float seconds = BASS_ChannelBytes2Seconds(probe, BASS_StreamGetLength(probe));
   BASS_StreamFree(probe);
@@ -46,7 +41,7 @@ QString DurationText(const QByteArray& path) {
 
 QString NameText(const QByteArray& path) {
   ID3v1Tag tag{};
-  if (CanNameFile(path) && ReadTag(path, tag)) return TagText(tag.Artist) + QStringLiteral(" - ") + TagText(tag.Title);
+  if (ReadTag(path, tag)) return TagText(tag.Artist) + QStringLiteral(" - ") + TagText(tag.Title);
   return FileTitle(path);
 }
 

@@ -1,5 +1,6 @@
 #include "transport.h"
 
+#include "file_stream.h"
 #include "info_line.h"
 #include "playlist_model.h"
 
@@ -106,14 +107,10 @@ void Transport::StopPlayback() {
   ResetCaption();
 }
 
-void Transport::ShowNothingPlays() {
-  paused_ = false;
-  // A file that does not play leaves the stopped indicators, not the last
-  // track's slider and text.
-  poz_.SetEnabled(false);
-  poz_.SetSliderVisible(false);
-  infoLine_.ClearText();
-  infoLine_.StopScroller();
+bool Transport::HoldsEightBitSamples() const {
+  BASS_CHANNELINFO info{};
+  BASS_ChannelGetInfo(chan_, &info);
+  return (info.flags & BASS_SAMPLE_8BITS) != 0;
 }
 
 void Transport::PlayFile(const QByteArray& path) {
@@ -122,16 +119,11 @@ void Transport::PlayFile(const QByteArray& path) {
   poz_.SetPosition(0);
   SetPlayState(false);
 
-  chan_ = BASS_StreamCreateFile(false, path.constData(), 0, 0, 0);
-  if (chan_ == 0) {
-    ShowNothingPlays();
-    return;
-  }
-  BASS_CHANNELINFO info;
-  BASS_ChannelGetInfo(chan_, &info);
-  if ((info.flags & BASS_SAMPLE_8BITS) != 0) {
-    BASS_StreamFree(chan_);
-    ShowNothingPlays();
+  chan_ = OpenFileStream(path);
+  if (chan_ == 0 || HoldsEightBitSamples()) {
+    // A file that does not play leaves the stopped state, not the last
+    // track's slider and text.
+    StopPlayback();
     return;
   }
 
@@ -149,8 +141,7 @@ void Transport::PlayFile(const QByteArray& path) {
   infoLine_.BuildInfoText(path, poz_.Maximum());
   if (!infoLine_.ScrollerRunning()) infoLine_.StartScroller();
 
-  const int selected = playlist_.SelectedIndex();
-  if (selected >= 0 && selected < playlist_.Count()) SetTrayHint(playlist_.Label(selected));
+  if (HasSelection()) SetTrayHint(playlist_.Label(playlist_.SelectedIndex()));
   SetCaption(trayHint_);
 }
 

@@ -125,7 +125,7 @@ class Transport : public QObject, public PlaybackControl {
   void SetTrayHint(const QString& hint);
   bool HasSelection() const;
   void PlayEntry(int index);
-  void ShowNothingPlays();
+  bool HoldsEightBitSamples() const;
   void ResumeAndRefocus();
   int RoundedPosition() const;
   int RoundedLength() const;

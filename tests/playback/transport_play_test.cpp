@@ -60,8 +60,10 @@ TEST_F(TransportPlay, PlayFileStartsTheSelectedEntry) {
 
 TEST_F(TransportPlay, FilesThatDoNotPlayLeaveTheStoppedStateWithoutABox) {
   const QString missing = TempRoot() + "/missing.mp3";
+  // The bytes before the zero name a file that plays; the path names none.
+  const QByteArray zeroByte = FixturePath("cbr128_5s.mp3") + QByteArray("\0.mp3", 5);
   for (const QByteArray& path : {FixturePath("random_bytes.mp3"), FixturePath("empty.mp3"),
-                                 FixturePath("tone_44k_mono_8_3s.wav"), QFile::encodeName(missing)}) {
+                                 FixturePath("tone_44k_mono_8_3s.wav"), QFile::encodeName(missing), zeroByte}) {
     SCOPED_TRACE(path.toStdString());
     playlist_.Clear();
     AddEntries({FixturePath("tone_5s.ogg")});

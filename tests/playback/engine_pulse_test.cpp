@@ -1,12 +1,14 @@
-// What reaches a real sound server: a PulseAudio server with a null sink
-// (scripts/test.sh starts one and names it in ZEFO_TEST_PULSE), recorded from
-// the sink's monitor.
+// What reaches a real sound server: a PulseAudio server (scripts/test.sh
+// starts one and names it in ZEFO_TEST_PULSE). Each test process plays into
+// a null sink of its own, so tests running side by side never hear each
+// other, and records that sink's monitor.
 
 #include "engine_support.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -29,8 +31,14 @@ class EnginePulse : public ::testing::Test {
     const char* server = std::getenv("ZEFO_TEST_PULSE");
     if (server == nullptr || *server == '\0') GTEST_SKIP() << "ZEFO_TEST_PULSE names no PulseAudio server";
     server_ = server;
+    sink_ = QString("zefo_test_%1").arg(QCoreApplication::applicationPid());
+    QProcess pactl;
+    pactl.start("pactl", {"--server=" + server_, "load-module", "module-null-sink", "sink_name=" + sink_});
+    ASSERT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0) << pactl.readAllStandardError().toStdString();
+    module_ = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     ::setenv("PULSE_SERVER", server, 1);
+    ::setenv("PULSE_SINK", sink_.toLatin1().constData(), 1);
     ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
     ASSERT_TRUE(BASS_SetVolume(100));  // the volume outlives BASS_Free
     BASS_SetConfig(BASS_CONFIG_BUFFER, 500);
@@ -41,12 +49,13 @@ class EnginePulse : public ::testing::Test {
       recorder_.waitForFinished(5000);
     }
     BASS_Free();
+    if (!module_.isEmpty()) QProcess::execute("pactl", {"--server=" + server_, "unload-module", module_});
   }
 
   void StartRecording() {
     record_path_ = test::NewTempDir("record") + "/monitor.raw";
     recorder_.setStandardOutputFile(record_path_);
-    recorder_.start("parec", {"--server=" + server_, "-d", "nullsink.monitor", "--raw", "--format=s16le",
+    recorder_.start("parec", {"--server=" + server_, "-d", sink_ + ".monitor", "--raw", "--format=s16le",
                               "--rate=" + QString::number(kRecordRate), "--channels=1", "--latency-msec=20"});
     ASSERT_TRUE(recorder_.waitForStarted(5000));
     // The recording has begun once parec has written something.
@@ -73,6 +82,8 @@ class EnginePulse : public ::testing::Test {
   }
 
   QString server_;
+  QString sink_;
+  QString module_;
   QString record_path_;
   QProcess recorder_;
 };

@@ -18,3 +18,8 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$out"
 HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" \
   QT_QPA_PLATFORM=offscreen "$build/tests/ui/zefo_screenshots" "$out"
+
+# The player window with and without its list, and the tray menu.
+cmake --build "$build" --target zefo_player_screenshots
+HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" SDL_AUDIODRIVER=dummy \
+  QT_QPA_PLATFORM=offscreen "$build/tests/ui/zefo_player_screenshots" "$out"

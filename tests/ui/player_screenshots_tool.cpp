@@ -1,0 +1,72 @@
+// Renders the player window, with and without its list, and the tray menu to
+// PNG files in the folder given as the first argument (scripts/screenshots.sh).
+
+#include "keys.h"
+#include "opt_window.h"
+#include "player_window.h"
+#include "playlist_model.h"
+#include "registry.h"
+#include "tray_icon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+
+#include <cstdio>
+
+namespace {
+
+bool Save(QWidget& widget, const QString& dir, const char* name) {
+  QApplication::processEvents();
+  const QString path = QDir(dir).filePath(QString::fromLatin1(name));
+  if (!widget.grab().toImage().save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: zefo_player_screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(dir);
+
+  // The settings of a first start.
+  zefo::MakeRegKey(zefo::RegKey);
+  const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"PL", "1"}, {"V", "20"}};
+  for (const auto& v : values) zefo::WriteRegStr(zefo::RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
+
+  zefo::TOpt opt;
+  zefo::TDarvPlayer player(opt);
+  if (!player.FormCreate()) return 1;
+  // Entries labelled as a tagged collection would be; the files need not exist.
+  const char* labels[] = {"Кино - Группа крови, 04:45", "Аквариум - Город золотой, 03:12",
+                          "Земфира - Искала, 04:02", "Ленинград - WWW, 03:30",
+                          "Сплин - Выхода нет, 04:02 (очень длинное название, шире окна)"};
+  QList<zefo::PlaylistEntry> entries;
+  for (const char* label : labels) entries.append({QString::fromUtf8(label), QByteArray("/music/x.mp3")});
+  player.Playlist().AppendEntries(entries);
+  player.Playlist().Select(1);
+  player.show();
+  bool ok = Save(player, dir, "player.png");
+
+  opt.TogglePlaylist();
+  ok = Save(player, dir, "player-without-list.png") && ok;
+  opt.TogglePlaylist();
+
+  player.Tray().SetWindowShown(true);
+  QMenu* menu = player.Tray().Popup();
+  menu->popup(QPoint(0, 0));
+  ok = Save(*menu, dir, "tray-menu.png") && ok;
+  menu->hide();
+  player.FormDestroy();
+  return ok ? 0 : 1;
+}

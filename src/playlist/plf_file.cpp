@@ -66,6 +66,12 @@ QList<QByteArray> PlfLineReader::Finish() {
   return std::exchange(lines_, {});
 }
 
+QList<QByteArray> PlfLineReader::FinishEndedLines() {
+  line_.clear();
+  lineStarted_ = false;
+  return std::exchange(lines_, {});
+}
+
 QList<QByteArray> ParsePlaylistText(QByteArrayView text) {
   PlfLineReader reader;
   reader.Feed(text);
@@ -80,16 +86,21 @@ PlaylistFileContent ReadPlaylistFile(const QByteArray& path) {
   if (fd.get() < 0) return content;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return content;
-  content.opened = true;
+  return ReadPlaylistFrom(fd.get());
+}
 
+PlaylistFileContent ReadPlaylistFrom(int fd) {
+  PlaylistFileContent content;
+  content.opened = true;
   PlfLineReader reader;
   QByteArray buffer(kReadChunk, Qt::Uninitialized);
   while (!reader.Ended()) {
-    const ssize_t got = ::read(fd.get(), buffer.data(), static_cast<std::size_t>(buffer.size()));
+    const ssize_t got = ::read(fd, buffer.data(), static_cast<std::size_t>(buffer.size()));
     if (got < 0) {
       if (errno == EINTR) continue;
       content.errorCode = errno;
-      break;
+      content.paths = reader.FinishEndedLines();
+      return content;
     }
     if (got == 0) break;
     reader.Feed(QByteArrayView(buffer.constData(), got));

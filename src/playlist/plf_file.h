@@ -30,6 +30,8 @@ class PlfLineReader {
   bool Ended() const { return ended_; }
   // The lines read, the unfinished last one included.
   QList<QByteArray> Finish();
+  // The lines that have ended, without the unfinished last one.
+  QList<QByteArray> FinishEndedLines();
 
  private:
   QList<QByteArray> lines_;
@@ -49,6 +51,9 @@ struct PlaylistFileContent {
 // Reads a playlist file. Only regular files are read (a symbolic link to one
 // counts): a folder, a device or a pipe gives opened == false.
 PlaylistFileContent ReadPlaylistFile(const QByteArray& path);
+// Reads the lines of an open file to its end. After a read failure the
+// unfinished last line is left out, since it may be a path cut short.
+PlaylistFileContent ReadPlaylistFrom(int fd);
 
 // Whether `path` can stand in a playlist file as one line.
 bool FitsPlaylistLine(QByteArrayView path);

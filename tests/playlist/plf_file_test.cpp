@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zefo {
 namespace {
@@ -141,6 +144,23 @@ TEST(PlfFile, OnlyRegularFilesAreRead) {
     EXPECT_TRUE(read.paths.isEmpty());
   }
   EXPECT_FALSE(ReadPlaylistFile("/dev/zero").opened);
+}
+
+// A local socket whose peer closes with data of ours unread hands over what
+// it sent and then fails the next read with ECONNRESET: a read failure in the
+// middle of a file.
+TEST(PlfFile, ReadFailureKeepsTheEndedLinesOnly) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ASSERT_EQ(::write(ends[0], "x", 1), 1);
+  const QByteArray sent = "/music/a.mp3\r\n/music/b.mp3\n/music/cut sh";
+  ASSERT_EQ(::write(ends[1], sent.constData(), static_cast<size_t>(sent.size())), sent.size());
+  ::close(ends[1]);
+
+  const PlaylistFileContent read = ReadPlaylistFrom(ends[0]);
+  ::close(ends[0]);
+  EXPECT_EQ(read.errorCode, ECONNRESET);
+  EXPECT_EQ(read.paths, (QList<QByteArray>{"/music/a.mp3", "/music/b.mp3"}));
 }
 
 }  // namespace

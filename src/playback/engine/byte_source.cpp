@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,34 +11,87 @@
 namespace zefo::engine {
 namespace {
 
-constexpr std::size_t kFileBufferSize = 32 * 1024;
+// Reads go through two cached blocks aligned to the block size, so that the
+// decoders' look at the end of a file (tags) and their return to the start
+// cost no second read, and seeking costs no system call at all.
+constexpr std::size_t kBlockSize = 32 * 1024;
 
 class FileSource final : public ByteSource {
  public:
-  FileSource(std::FILE* file, std::uint64_t offset, std::uint64_t size)
-      : ByteSource(size), file_(file), offset_(offset) {
-    std::setvbuf(file_, nullptr, _IOFBF, kFileBufferSize);
-  }
-  ~FileSource() override { std::fclose(file_); }
+  FileSource(int fd, std::uint64_t offset, std::uint64_t size) : ByteSource(size), fd_(fd), offset_(offset) {}
+  ~FileSource() override { ::close(fd_); }
 
   std::int64_t Read(void* buffer, std::size_t size) override {
-    const std::uint64_t left = size_ - std::min(position_, size_);
-    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, left));
-    if (size == 0) return 0;
-    const std::size_t got = std::fread(buffer, 1, size, file_);
-    if (got == 0 && std::ferror(file_)) return -1;
-    position_ += got;
-    return static_cast<std::int64_t>(got);
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < size && position_ < size_) {
+      const std::uint64_t index = position_ / kBlockSize;
+      const std::size_t within = static_cast<std::size_t>(position_ % kBlockSize);
+      const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, size_ - position_));
+      const Block* block = Cached(index);
+      if (block == nullptr && within == 0 && wanted >= kBlockSize) {
+        // Large aligned reads (decoding) bypass the cache.
+        const std::size_t run = wanted / kBlockSize * kBlockSize;
+        const ssize_t got = ::pread(fd_, out + done, run, static_cast<off_t>(offset_ + position_));
+        if (got < 0) return done > 0 ? static_cast<std::int64_t>(done) : -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+        position_ += static_cast<std::uint64_t>(got);
+        continue;
+      }
+      if (block == nullptr) block = Load(index);
+      if (block == nullptr) return done > 0 ? static_cast<std::int64_t>(done) : -1;
+      if (within >= block->length) break;  // the file is shorter than it was
+      const std::size_t run = std::min(wanted, block->length - within);
+      std::memcpy(out + done, block->bytes.data() + within, run);
+      done += run;
+      position_ += run;
+    }
+    return static_cast<std::int64_t>(done);
   }
 
  protected:
-  bool SeekTo(std::uint64_t position) override {
-    return ::fseeko(file_, static_cast<off_t>(offset_ + position), SEEK_SET) == 0;
-  }
+  bool SeekTo(std::uint64_t) override { return true; }
 
  private:
-  std::FILE* file_;
+  struct Block {
+    std::uint64_t index = 0;
+    std::size_t length = 0;  // 0: empty slot
+    std::vector<unsigned char> bytes;
+  };
+
+  const Block* Cached(std::uint64_t index) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (blocks_[i].length != 0 && blocks_[i].index == index) {
+        recent_ = i;
+        return &blocks_[i];
+      }
+    }
+    return nullptr;
+  }
+
+  const Block* Load(std::uint64_t index) {
+    Block& block = blocks_[1 - recent_];
+    block.bytes.resize(kBlockSize);
+    const std::uint64_t at = index * kBlockSize;
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size_ - at));
+    std::size_t got = 0;
+    while (got < length) {
+      const ssize_t n = ::pread(fd_, block.bytes.data() + got, length - got, static_cast<off_t>(offset_ + at + got));
+      if (n < 0) return nullptr;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    block.index = index;
+    block.length = got;
+    recent_ = 1 - recent_;
+    return got == 0 ? nullptr : &block;
+  }
+
+  int fd_;
   std::uint64_t offset_;
+  Block blocks_[2];
+  std::size_t recent_ = 0;
 };
 
 class MemorySource final : public ByteSource {
@@ -66,25 +120,13 @@ std::unique_ptr<ByteSource> ByteSource::OpenFile(const char* path, std::uint64_t
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < offset) {
     ::close(fd);
     return nullptr;
   }
-  const auto file_size = static_cast<std::uint64_t>(st.st_size);
-  if (offset > file_size) {
-    ::close(fd);
-    return nullptr;
-  }
-  std::uint64_t size = file_size - offset;
+  std::uint64_t size = static_cast<std::uint64_t>(st.st_size) - offset;
   if (length != 0) size = std::min(size, length);
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) {
-    ::close(fd);
-    return nullptr;
-  }
-  auto source = std::unique_ptr<ByteSource>(new FileSource(file, offset, size));
-  if (offset != 0 && !source->SeekTo(0)) return nullptr;
-  return source;
+  return std::unique_ptr<ByteSource>(new FileSource(fd, offset, size));
 }
 
 std::unique_ptr<ByteSource> ByteSource::FromMemory(const void* data, std::uint64_t offset, std::uint64_t length) {

@@ -6,7 +6,7 @@
 
 namespace zefo::engine {
 
-// Random-access bytes a decoder reads: a regular file (buffered by stdio) or a
+// Random-access bytes a decoder reads: a regular file (read in cached blocks) or a
 // block of memory, optionally limited to a window [offset, offset + length).
 // Positions are relative to the window. Used by one thread at a time.
 class ByteSource {

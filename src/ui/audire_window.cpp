@@ -1,0 +1,100 @@
+#include "audire_window.h"
+
+#include "design_font.h"
+#include "pictures.h"
+#include "screen_centre.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+
+#include <limits>
+
+namespace zefo {
+
+namespace {
+
+// 10 pt at 96 dots per inch.
+QFont BoldFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 13, true); }
+
+// A maximum equal to the minimum (0) bounds nothing.
+void SetSpinMaximum(QSpinBox& spin, int maximum) {
+  spin.setMaximum(maximum > spin.minimum() ? maximum : std::numeric_limits<int>::max());
+}
+
+}  // namespace
+
+TAudire::TAudire(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setWindowTitle(QStringLiteral("Точное позиционирование:"));
+  setWindowIcon(WindowIcon());
+  setFont(DialogFont());
+  setFixedSize(kClientWidth, kClientHeight);
+  setModal(true);
+
+  OnOff = new QCheckBox(QStringLiteral("Включить точное позиционирование:"), this);
+  OnOff->setGeometry(5, 5, 296, 17);
+  const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, OnOff) +
+                        style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, OnOff);
+  OnOff->setFont(FitToWidth(BoldFont(), OnOff->text(), OnOff->width() - indicator - 2));
+
+  StartLabel = BoldLabel(QStringLiteral("начиная с "), 5, 30, 85);
+  First = SecondsEdit(90, 30);
+  SecondsAndLabel = BoldLabel(QStringLiteral("секунд(ы),  продол-"), 155, 30, kClientWidth - 155);
+  DurationLabel = BoldLabel(QStringLiteral("жительностью"), 5, 58, 110);
+  Life = SecondsEdit(115, 55);
+  SecondsLabel = BoldLabel(QStringLiteral("секунд(ы) !"), 180, 58, kClientWidth - 180);
+
+  OK = new QPushButton(QStringLiteral("Настройка завершена."), this);
+  OK->setGeometry(70, 90, 166, 31);
+  connect(OK, &QPushButton::clicked, this, &TAudire::OKClick);
+
+  CentreOnScreen(*this);
+}
+
+QLabel* TAudire::BoldLabel(const QString& text, int left, int top, int width) {
+  auto* label = new QLabel(text, this);
+  label->setFont(FitToWidth(BoldFont(), text, width));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QSpinBox* TAudire::SecondsEdit(int left, int top) {
+  auto* spin = new QSpinBox(this);
+  spin->setGeometry(left, top, 61, 21);
+  spin->setMinimum(0);
+  spin->setSingleStep(1);
+  spin->setMaximum(std::numeric_limits<int>::max());
+  return spin;
+}
+
+SegmentChoice TAudire::Ask(const SegmentProposal& proposal) {
+  proposal_ = proposal;
+  exec();
+  return Choice();
+}
+
+SegmentChoice TAudire::Choice() const {
+  return {OnOff->isChecked(), static_cast<double>(First->value()), static_cast<double>(Life->value())};
+}
+
+void TAudire::FormShow(const SegmentProposal& proposal) {
+  OnOff->setChecked(proposal.onOff);
+  SetSpinMaximum(*First, proposal.firstMaximum);
+  First->setValue(proposal.first);
+  SetSpinMaximum(*Life, proposal.lifeMaximum);
+  Life->setValue(proposal.life);
+}
+
+void TAudire::OKClick() { close(); }
+
+void TAudire::showEvent(QShowEvent* event) {
+  FormShow(proposal_);
+  QDialog::showEvent(event);
+}
+
+}  // namespace zefo

@@ -1,0 +1,31 @@
+#pragma once
+
+// Binds the tag editor and the segment-loop dialog to the player window: the
+// editor works on its playlist, info line and transport and opens from its
+// tag editor command and the info line's double click, and the transport's
+// segment loop asks TAudire.
+
+#include "tag_editor.h"
+
+namespace zefo {
+
+class InfoLine;
+class PlaylistModel;
+class TAudire;
+class TDarvPlayer;
+class TTagEdit;
+class Transport;
+
+// What the tag editor needs of `transport`: the tray tooltip, the track
+// length on the position bar, and the caption and tooltip to change.
+TagEditor::Player TagEditorPlayer(Transport& transport);
+
+void BindTagEditor(TTagEdit& tagEdit, PlaylistModel& playlist, InfoLine& infoLine, Transport& transport);
+// The transport's segment loop opens `audire`; once the dialog is gone it
+// answers "off", which changes nothing.
+void BindSegmentDialog(Transport& transport, TAudire& audire);
+
+// Both, and the player window's tag editor command opens `tagEdit`.
+void ConnectDialogs(TDarvPlayer& player, TTagEdit& tagEdit, TAudire& audire);
+
+}  // namespace zefo

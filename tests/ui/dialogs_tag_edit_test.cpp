@@ -1,0 +1,255 @@
+// TTagEdit on the offscreen platform: the window, its controls, and what
+// each way of closing it writes.
+
+#include "tag_edit_window.h"
+
+#include "control_places.h"
+#include "drop_down_list.h"
+#include "id3v1.h"
+#include "info_line.h"
+#include "message_box.h"
+#include "playlist_model.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace zefo {
+namespace {
+
+class TagEditWindow : public ::testing::Test {
+ protected:
+  TagEditWindow() {
+    previous_ = SetMessagePresenter([this](const MessageBoxSpec& box) {
+      boxes_.append(box);
+      visibleAtBox_ = window_.isVisible();
+    });
+    window_.Bind(playlist_, info_, TagEditor::Player{[] { return QStringLiteral("\"Zefo\""); }, [] { return 0; },
+                                                     [](const QString&) {}});
+  }
+  ~TagEditWindow() override { SetMessagePresenter(previous_); }
+
+  // A file of plain bytes and, when `title` is given, a tag with that title.
+  QByteArray File(const QString& name, const QString& title = {}) {
+    QByteArray bytes(4000, '\x55');
+    if (!title.isNull()) {
+      ID3v1Tag tag;
+      BlankTag(tag);
+      PutTagText(title, tag.Title);
+      PutTagYear(2001, tag.Year);
+      tag.Genre = 9;
+      bytes.append(reinterpret_cast<const char*>(&tag), sizeof tag);
+    }
+    const QString path = dir_ + "/" + name;
+    test::WriteFile(path, bytes);
+    return QFile::encodeName(path);
+  }
+  // Adds `path`, selects it and opens the editor on it.
+  void Open(const QByteArray& path) {
+    playlist_.AddEntry(path);
+    window_.xTagEdShowClick();
+    ASSERT_TRUE(window_.isVisible());
+  }
+
+  QString dir_ = test::NewTempDir("tag-edit-window");
+  QList<MessageBoxSpec> boxes_;
+  bool visibleAtBox_ = false;
+  PlaylistModel playlist_;
+  InfoLine info_;
+  TTagEdit window_;
+
+ private:
+  MessagePresenter previous_;
+};
+
+TEST_F(TagEditWindow, IsAFixedNonModalWindowWithTheCloseBoxOnly) {
+  EXPECT_EQ(window_.windowTitle(), QStringLiteral("Редактор тегов"));
+  EXPECT_EQ(window_.minimumSize(), QSize(296, 255));
+  EXPECT_EQ(window_.maximumSize(), QSize(296, 255));
+  EXPECT_TRUE(window_.isWindow());
+  EXPECT_EQ(window_.windowModality(), Qt::NonModal);
+  const Qt::WindowFlags flags = window_.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(window_.windowIcon().isNull());
+  EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(TagEditWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
+  test::ExpectPlaces(window_, {
+      {"idTitle", window_.idTitle, {10, 25, 276, 21}, nullptr},
+      {"idTitleLabel", window_.idTitleLabel, {10, 10, -1, -1}, "Название композиции :"},
+      {"idArtist", window_.idArtist, {10, 65, 276, 21}, nullptr},
+      {"idArtistLabel", window_.idArtistLabel, {10, 50, -1, -1}, "Артист или группа :"},
+      {"idAlbum", window_.idAlbum, {10, 105, 276, 21}, nullptr},
+      {"idAlbumLabel", window_.idAlbumLabel, {10, 90, -1, -1}, "Название альбома :"},
+      {"idYearLabel", window_.idYearLabel, {10, 130, -1, -1}, "Год :"},
+      {"idYear", window_.idYear, {10, 145, 56, 21}, nullptr},
+      {"idGenreLabel", window_.idGenreLabel, {70, 130, -1, -1}, "Жанр :"},
+      {"idGenre", window_.idGenre, {70, 145, 216, 21}, nullptr},
+      {"idComment", window_.idComment, {10, 185, 276, 21}, nullptr},
+      {"idCommentLabel", window_.idCommentLabel, {10, 170, -1, -1}, "Комментарий :"},
+      {"Agree", window_.Agree, {10, 220, 116, 26}, "Сохранить тег"},
+      {"CancelEdit", window_.CancelEdit, {170, 220, 116, 26}, "Отменить"},
+  });
+}
+
+TEST_F(TagEditWindow, TabGoesThroughTheFieldsInTheirOrderWithTheYearLast) {
+  QWidget* const order[] = {window_.idTitle, window_.idArtist, window_.idAlbum, window_.idGenre,
+                            window_.idComment, window_.CancelEdit, window_.Agree, window_.idYear, window_.idTitle};
+  window_.show();
+  QApplication::setActiveWindow(&window_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  window_.idTitle->setFocus();
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    // The spin box's own edit field takes the focus for it.
+    if (focus != nullptr && focus->parentWidget() == window_.idYear) focus = window_.idYear;
+    EXPECT_EQ(focus, order[i]) << "step " << i;
+  }
+}
+
+TEST_F(TagEditWindow, HoldsTheGenresInTableOrderAndPickingOneShowsItsNumber) {
+  ASSERT_EQ(window_.idGenre->count(), kGenreCount);
+  for (int i = 0; i < kGenreCount; ++i) EXPECT_EQ(window_.idGenre->itemText(i), Genres[i]) << i;
+  EXPECT_FALSE(window_.idGenre->isEditable());
+
+  Open(File("tagged.mp3", QStringLiteral("Песня")));
+  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (9)"));
+  window_.idGenre->setCurrentIndex(42);
+  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (42)"));
+  window_.idGenre->setCurrentIndex(0);
+  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (0)"));
+}
+
+TEST_F(TagEditWindow, TypingInTheGenreListDropsItDownAndSearchesIt) {
+  Open(File("tagged.mp3", QStringLiteral("Песня")));
+  window_.idGenre->setFocus();
+  ASSERT_FALSE(window_.idGenre->view()->isVisible());
+  // The first letter goes to the closed list, the rest to the open one.
+  auto type = [](QWidget* target, const QString& letter) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+    QApplication::sendEvent(target, &press);
+  };
+  type(window_.idGenre, QStringLiteral("Ш"));
+  ASSERT_TRUE(window_.idGenre->view()->isVisible());
+  EXPECT_EQ(window_.idGenre->view()->currentIndex().row(), 39);  // "Шум"
+  window_.idGenre->hidePopup();
+  EXPECT_EQ(window_.idGenre->currentIndex(), 9);  // nothing chosen yet
+}
+
+TEST_F(TagEditWindow, TheYearFieldTakesSignsAndLargeNumbersAndCountsOtherTextAsZero) {
+  const struct {
+    const char* typed;
+    std::int32_t year;
+  } cases[] = {
+      {"1999", 1999}, {"-5", -5}, {"+12", 12}, {"123456789", 123456789}, {"-", 0}, {"+", 0}, {"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window_.idYear->setValue(77);
+    QLineEdit* edit = window_.idYear->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(window_.Form().year, c.year);
+  }
+  window_.idYear->setValue(2000);
+  window_.idYear->stepBy(1);
+  EXPECT_EQ(window_.Form().year, 2001);
+}
+
+TEST_F(TagEditWindow, TheNoTagWarningComesBeforeTheWindowAndTheFieldsOpenBlank) {
+  window_.idTitle->setText(QStringLiteral("ввод с прошлого раза"));
+  window_.idYear->setValue(1234);
+  Open(File("plain.mp3"));
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0].text, QStringLiteral("Тег отсутствует, но Вы можете создать свой!"));
+  EXPECT_FALSE(visibleAtBox_);
+  EXPECT_TRUE(window_.idTitle->text().isEmpty());
+  EXPECT_EQ(window_.idYear->value(), 0);
+  EXPECT_EQ(window_.idGenre->currentIndex(), 126);
+  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (126)"));
+}
+
+TEST_F(TagEditWindow, NothingOpensWithoutASelectedEntry) {
+  window_.xTagEdShowClick();
+  playlist_.AddEntry(File("a.mp3"));
+  playlist_.Select(-1);
+  window_.xTagEdShowClick();
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_EQ(window_.Editor()->EditIndex(), -1);
+}
+
+TEST_F(TagEditWindow, CancelEscAndTheCloseBoxHideTheWindowWritingNothing) {
+  const QByteArray path = File("tagged.mp3", QStringLiteral("Было"));
+  const QByteArray before = test::ReadFile(QFile::decodeName(path));
+  const struct {
+    const char* name;
+    std::function<void(TTagEdit&)> close;
+  } cases[] = {
+      {"Cancel", [](TTagEdit& w) { QTest::mouseClick(w.CancelEdit, Qt::LeftButton); }},
+      {"Esc", [](TTagEdit& w) { QTest::keyClick(w.idTitle, Qt::Key_Escape); }},
+      {"close box", [](TTagEdit& w) { w.close(); }},
+  };
+  playlist_.AddEntry(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.xTagEdShowClick();
+    ASSERT_TRUE(window_.isVisible());
+    QApplication::setActiveWindow(&window_);
+    window_.idTitle->setFocus();
+    window_.idTitle->setText(QStringLiteral("Стало"));
+    c.close(window_);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(test::ReadFile(QFile::decodeName(path)), before);
+  }
+}
+
+TEST_F(TagEditWindow, SaveHidesTheWindowAndWritesTheFields) {
+  const QByteArray path = File("tagged.mp3", QStringLiteral("Было"));
+  Open(path);
+  EXPECT_EQ(window_.idTitle->text(), QStringLiteral("Было"));
+  EXPECT_EQ(window_.idYear->value(), 2001);
+  window_.idTitle->setText(QStringLiteral("Стало"));
+  window_.idArtist->setText(QStringLiteral("Исполнитель"));
+  window_.idYear->setValue(1977);
+  window_.idGenre->setCurrentIndex(3);
+  QTest::mouseClick(window_.Agree, Qt::LeftButton);
+
+  EXPECT_FALSE(window_.isVisible());
+  ID3v1Tag tag;
+  ASSERT_TRUE(ReadTag(path, tag));
+  EXPECT_EQ(TagText(tag.Title), QStringLiteral("Стало"));
+  EXPECT_EQ(TagText(tag.Artist), QStringLiteral("Исполнитель"));
+  EXPECT_EQ(TagYear(tag.Year), 1977);
+  EXPECT_EQ(tag.Genre, 3);
+  EXPECT_EQ(playlist_.Label(0), QStringLiteral("Исполнитель - Стало, ??:??"));
+}
+
+TEST_F(TagEditWindow, OpeningAgainReplacesUnsavedInput) {
+  const QByteArray path = File("tagged.mp3", QStringLiteral("Было"));
+  Open(path);
+  window_.idTitle->setText(QStringLiteral("не сохранено"));
+  window_.xTagEdShowClick();
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_EQ(window_.idTitle->text(), QStringLiteral("Было"));
+}
+
+}  // namespace
+}  // namespace zefo

@@ -1,0 +1,195 @@
+// The two dialogs bound to a real Transport on the real engine (SDL's dummy
+// driver): the segment loop set up through TAudire, and the tag editor
+// saving the playing and a non-playing entry.
+
+#include "audire_window.h"
+#include "dialog_binding.h"
+#include "tag_edit_window.h"
+#include "test_env.h"
+#include "transport_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace zefo::test {
+namespace {
+
+class SegmentDialogChain : public TransportTest {
+ protected:
+  void SetUp() override {
+    AddEntries({QFile::encodeName(Fixture("tone_44k_stereo_16_5s.wav")), MakeTone("next.wav", 1)});
+    transport_.SetMixPL(true);
+    BindSegmentDialog(transport_, dialog_);
+  }
+  void PlayAndPauseAt(int second) {
+    playlist_.Select(0);
+    transport_.PLDblClick();
+    transport_.PozEnter();
+    transport_.Poz().SetPosition(second);
+  }
+  // The menu item, with `inDialog` run while the dialog is open.
+  void AudireOnClick(const std::function<void()>& inDialog) {
+    QTimer::singleShot(0, &dialog_, [this, inDialog] {
+      dialogOpened_ = dialog_.isVisible();
+      inDialog();
+    });
+    transport_.AudireOnClick();
+    transport_.PozUpdate().stop();
+  }
+  void Seek(double seconds) {
+    BASS_ChannelSetPosition(transport_.Chan(),
+                            BASS_ChannelSeconds2Bytes(transport_.Chan(), static_cast<float>(seconds)));
+  }
+
+  TAudire dialog_;
+  bool dialogOpened_ = false;
+};
+
+TEST_F(SegmentDialogChain, TheChosenStretchLoopsBackAtTheFirstTickPastItAndStopEndsIt) {
+  PlayAndPauseAt(3);
+  AudireOnClick([this] {
+    EXPECT_EQ(dialog_.First->value(), 3);
+    EXPECT_EQ(dialog_.First->maximum(), 5);
+    EXPECT_EQ(dialog_.Life->value(), 2);
+    EXPECT_EQ(dialog_.Life->maximum(), 2);
+    dialog_.First->setValue(1);
+    QTest::mouseClick(dialog_.OK, Qt::LeftButton);
+  });
+  ASSERT_TRUE(dialogOpened_);
+  EXPECT_TRUE(transport_.AudireOn());
+  EXPECT_TRUE(transport_.AutoRepeat());
+  EXPECT_FALSE(transport_.MixPL());
+  EXPECT_FALSE(transport_.Paused());
+  EXPECT_EQ(transport_.Poz().Position(), 1);
+
+  // Held still behind the transport's back, so each tick sees a known second.
+  BASS_ChannelPause(transport_.Chan());
+  Seek(2.9);  // rounds to 3 = First + Life
+  transport_.PozUpdateTimer();
+  EXPECT_EQ(transport_.Poz().Position(), 3);
+  Seek(3.6);  // rounds to 4: past the stretch
+  transport_.PozUpdateTimer();
+  EXPECT_EQ(transport_.Poz().Position(), 1);
+  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 1.0, 0.01);
+
+  transport_.xStopClick();
+  EXPECT_FALSE(transport_.AudireOn());
+}
+
+TEST_F(SegmentDialogChain, TheProposalAsShownPlaysToTheEndWithoutJumping) {
+  PlayAndPauseAt(2);
+  AudireOnClick([this] { dialog_.OK->click(); });
+  ASSERT_TRUE(transport_.AudireOn());
+  const HSTREAM chan = transport_.Chan();
+  RunToEnd();
+  for (int tick = 0; tick < 3; ++tick) transport_.PozUpdateTimer();
+  EXPECT_EQ(transport_.Poz().Position(), transport_.Poz().Maximum());
+  EXPECT_EQ(transport_.Chan(), chan);
+  EXPECT_EQ(playlist_.SelectedIndex(), 0);
+  EXPECT_NEAR(StreamSeconds(chan), 5.0, 0.1);
+}
+
+TEST_F(SegmentDialogChain, UncheckingOnOffChangesNothingInTheTransport) {
+  PlayAndPauseAt(2);
+  const double heard = StreamSeconds(transport_.Chan());
+  AudireOnClick([this] {
+    QTest::mouseClick(dialog_.OnOff, Qt::LeftButton);
+    dialog_.First->setValue(0);
+    dialog_.OK->click();
+  });
+  ASSERT_TRUE(dialogOpened_);
+  EXPECT_FALSE(dialog_.OnOff->isChecked());
+  EXPECT_TRUE(transport_.Paused());
+  EXPECT_FALSE(transport_.AudireOn());
+  EXPECT_TRUE(transport_.MixPL());
+  EXPECT_FALSE(transport_.AutoRepeat());
+  EXPECT_EQ(transport_.Poz().Position(), 2);
+  EXPECT_NEAR(StreamSeconds(transport_.Chan()), heard, 0.05);
+}
+
+class TagEditorOnTransport : public TransportTest {
+ protected:
+  void SetUp() override {
+    dir_ = NewTempDir("tag-editor-transport");
+    for (const char* name : {"one.wav", "two.wav"}) {
+      const QString path = dir_ + "/" + name;
+      ASSERT_TRUE(QFile::copy(Fixture("tone_44k_stereo_16_5s.wav"), path));
+      AddEntries({QFile::encodeName(path)});
+    }
+    BindTagEditor(editor_, playlist_, info_, transport_);
+    connect(&transport_, &Transport::captionChanged, [this](const QString& text) { changes_ << "caption " + text; });
+    connect(&transport_, &Transport::trayHintChanged, [this](const QString& text) { changes_ << "hint " + text; });
+  }
+  void TearDown() override { info_.StopScroller(); }
+  void PlayEntry(int index) {
+    playlist_.Select(index);
+    transport_.PLDblClick();
+    ASSERT_TRUE(info_.ScrollerRunning());
+  }
+  void SaveTitle(int index, const QString& title) {
+    playlist_.Select(index);
+    editor_.xTagEdShowClick();
+    editor_.idTitle->setText(title);
+    editor_.idArtist->setText(QStringLiteral("Артист"));
+    changes_.clear();
+    QTest::mouseClick(editor_.Agree, Qt::LeftButton);
+  }
+
+  static void connect(Transport* sender, void (Transport::*signal)(const QString&),
+                      std::function<void(const QString&)> slot) {
+    QObject::connect(sender, signal, sender, std::move(slot));
+  }
+
+  QString dir_;
+  TTagEdit editor_;
+  QStringList changes_;
+};
+
+TEST_F(TagEditorOnTransport, SavingThePlayingEntryRestartsTheInfoLineAndRelabelsCaptionAndTooltip) {
+  PlayEntry(0);
+  for (int step = 0; step < 5; ++step) info_.IsPlayingScrollerTimer();
+  SaveTitle(0, QStringLiteral("Новая"));
+
+  const QString label = QStringLiteral("Артист - Новая, 00:05");
+  EXPECT_EQ(playlist_.Label(0), label);
+  EXPECT_EQ(transport_.Caption(), label);
+  EXPECT_EQ(transport_.TrayHint(), label);
+  EXPECT_EQ(changes_, (QStringList{"caption " + label, "hint " + label}));
+  EXPECT_TRUE(info_.InfoText().startsWith(QStringLiteral("Исполнитель - Артист    Композиция - Новая")))
+      << info_.InfoText().toStdString();
+  EXPECT_TRUE(info_.InfoText().contains(QStringLiteral("Время - 00:05")));
+}
+
+TEST_F(TagEditorOnTransport, SavingAnotherEntryChangesOnlyItsLabel) {
+  PlayEntry(0);
+  const QString playing = playlist_.Label(0);
+  const QString info = info_.InfoText();
+  SaveTitle(1, QStringLiteral("Другая"));
+
+  EXPECT_EQ(playlist_.Label(1), QStringLiteral("Артист - Другая, 00:05"));
+  EXPECT_EQ(playlist_.Label(0), playing);
+  EXPECT_EQ(transport_.Caption(), playing);
+  EXPECT_EQ(transport_.TrayHint(), playing);
+  EXPECT_TRUE(changes_.isEmpty());
+  EXPECT_EQ(info_.InfoText(), info);
+}
+
+TEST_F(TagEditorOnTransport, WithNothingPlayingTheCaptionKeepsTheProductTitle) {
+  SaveTitle(0, QStringLiteral("Тихо"));
+  EXPECT_EQ(playlist_.Label(0), QStringLiteral("Артист - Тихо, 00:05"));
+  EXPECT_EQ(transport_.Caption(), QStringLiteral("\"Zefo\""));
+  EXPECT_EQ(transport_.TrayHint(), QStringLiteral("\"Zefo\""));
+  EXPECT_TRUE(info_.InfoText().isEmpty());
+}
+
+}  // namespace
+}  // namespace zefo::test

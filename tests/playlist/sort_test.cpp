@@ -69,8 +69,8 @@ TEST(SortPL, SelectionStaysOnItsRowAndPathsMoveWithLabels) {
   EXPECT_EQ(model.SelectedIndex(), 0);
 }
 
-// Labels from a small alphabet, so that prefixes, long common beginnings
-// (past the packed head) and characters outside the code page all occur.
+// Labels from a small alphabet, so that equal labels, prefixes, long common
+// beginnings and characters outside the code page all occur.
 TEST(SortPL, MatchesThePlainExchangeSortOnRandomLabels) {
   const QList<QString> pieces = {"a", "A", "b", "Artist - ", "ё", "Ж", "ä", "€", " ", "0", "\U0001F600", "long common part "};
   std::mt19937 random(12345);

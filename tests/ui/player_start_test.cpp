@@ -7,6 +7,7 @@
 #include "keys.h"
 #include "main_windows.h"
 #include "opt_window.h"
+#include "paths.h"
 #include "player_deferred_start.h"
 #include "player_test_support.h"
 #include "player_window.h"
@@ -91,6 +92,9 @@ TEST_F(DeferredStartTest, AnUnreadableFileIsReportedAndTheStartGoesOn) {
 class MainWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Started without parameters, whatever the test runner passed.
+    const char* const argv[] = {"zefo"};
+    SetCommandLine(1, argv);
     test::WriteFirstRunSettings();
     personalDir_ = test::NewTempDir(QStringLiteral("personal"));
   }

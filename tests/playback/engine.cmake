@@ -6,6 +6,7 @@ zefo_add_test(engine_test MEDIA
     ${CMAKE_CURRENT_LIST_DIR}/engine_length_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_layer1_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine_source_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_handle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_playback_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_pulse_test.cpp

@@ -4,6 +4,7 @@ zefo_add_test(ui_dialogs_test GUI
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/control_places.h
     ${CMAKE_CURRENT_LIST_DIR}/dialogs_audire_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialogs_binding_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialogs_tag_edit_test.cpp
   LIBS zefo_ui Qt6::Test)
 if(TARGET zefo_transport_harness)

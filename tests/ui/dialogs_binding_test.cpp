@@ -1,0 +1,87 @@
+// The dialogs bound to a player window: the tag editor opens from its menu
+// item, its tool button and a double click on the info line, and the
+// segment-loop item opens TAudire.
+
+#include "audire_window.h"
+#include "dialog_binding.h"
+#include "info_view.h"
+#include "message_box.h"
+#include "opt_window.h"
+#include "player_actions.h"
+#include "player_window.h"
+#include "tag_edit_window.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace zefo {
+namespace {
+
+class DialogBinding : public ::testing::Test {
+ protected:
+  DialogBinding() {
+    previous_ = SetMessagePresenter([](const MessageBoxSpec&) {});
+    ConnectDialogs(player_, tagEdit_, audire_);
+  }
+  ~DialogBinding() override { SetMessagePresenter(previous_); }
+
+  QByteArray File() {
+    const QString path = test::NewTempDir("binding") + "/entry.mp3";
+    test::WriteFile(path, QByteArray(1000, '\x55'));
+    return QFile::encodeName(path);
+  }
+
+  TOpt options_;
+  TDarvPlayer player_{options_};
+  TTagEdit tagEdit_;
+  TAudire audire_;
+
+ private:
+  MessagePresenter previous_;
+};
+
+TEST_F(DialogBinding, TheTagEditorOpensFromItsItemItsButtonAndTheInfoLine) {
+  const QByteArray path = File();
+  player_.Playlist().AddEntry(path);
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"menu item", [this] { player_.Actions().Action(QStringLiteral("TagEdShow"))->trigger(); }},
+      {"tool button", [this] { player_.Actions().Action(QStringLiteral("xTagEdShow"))->trigger(); }},
+      {"info line", [this] { QTest::mouseDClick(player_.InfoView(), Qt::LeftButton); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    tagEdit_.hide();
+    way.open();
+    EXPECT_TRUE(tagEdit_.isVisible());
+    EXPECT_EQ(tagEdit_.Editor()->EditPath(), path);
+    EXPECT_EQ(tagEdit_.Editor()->EditIndex(), 0);
+  }
+  EXPECT_EQ(player_.Actions().Action(QStringLiteral("TagEdShow"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+TEST_F(DialogBinding, TheSegmentLoopItemOpensTAudireFromThePausedState) {
+  player_.Player().PozEnter();
+  bool shown = false;
+  QTimer::singleShot(0, &audire_, [&] {
+    shown = audire_.isVisible();
+    audire_.OK->click();
+  });
+  player_.Actions().Action(QStringLiteral("AudireOn"))->trigger();
+  player_.Player().PozUpdate().stop();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(player_.Player().AudireOn());
+  EXPECT_TRUE(player_.Actions().Action(QStringLiteral("AudireOn"))->isChecked());
+}
+
+}  // namespace
+}  // namespace zefo

@@ -1,0 +1,71 @@
+# Private services for the whole-program benchmarks; sourced by run.sh.
+#
+#   StartServices DIR   a home, config and runtime folder under DIR, an Xvfb
+#                       display, a PulseAudio server with one null sink and a
+#                       trayer notification area; exports DISPLAY, HOME,
+#                       XDG_*, PULSE_SERVER, SDL_AUDIODRIVER
+#   StopServices        ends all of them again (also from the EXIT trap)
+#
+# Nothing of the user's own desktop, sound server or settings is touched.
+
+SERVICE_PIDS=()
+
+StartServices() {
+  local dir=$1
+  SERVICES_DIR=$dir
+  mkdir -p "$dir/home" "$dir/config" "$dir/runtime" "$dir/pulse" "$dir/home/Documents"
+  chmod 700 "$dir/runtime" "$dir/pulse"
+  export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime
+  export XDG_DATA_HOME=$dir/home/.local/share XDG_CACHE_HOME=$dir/home/.cache
+  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+
+  # Xvfb writes its display number to the pipe once it accepts clients.
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/displayfd" \
+    >"$dir/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  SERVICE_PIDS+=("$XVFB_PID")
+  local display
+  if ! read -r -t 20 display <"$dir/displayfd"; then
+    echo "Xvfb did not start (see $dir/xvfb.log)" >&2
+    return 1
+  fi
+  export DISPLAY=:$display
+
+  export PULSE_RUNTIME_PATH=$dir/pulse
+  export PULSE_SERVER=unix:$dir/pulse/native
+  export SDL_AUDIODRIVER=pulseaudio
+  # -D returns once the daemon is up (or has failed).
+  if ! pulseaudio -D --exit-idle-time=-1 --disallow-exit -n --use-pid-file=yes \
+      --log-target=file:"$dir/pulse.log" \
+      --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/pulse/native" \
+      --load="module-null-sink sink_name=nullsink rate=44100"; then
+    echo "PulseAudio did not start (see $dir/pulse.log)" >&2
+    return 1
+  fi
+  PULSE_PID=$(cat "$dir/pulse/pid")
+  SERVICE_PIDS+=("$PULSE_PID")
+  pactl set-default-sink nullsink >/dev/null
+
+  trayer --edge top --align right --widthtype pixel --width 200 --height 32 --SetDockType true \
+    >"$dir/trayer.log" 2>&1 &
+  TRAYER_PID=$!
+  SERVICE_PIDS+=("$TRAYER_PID")
+  # The notification area is ready once its window exists.
+  if ! timeout 10 xdotool search --sync --classname trayer >/dev/null 2>&1; then
+    echo "trayer did not start (see $dir/trayer.log)" >&2
+    return 1
+  fi
+}
+
+StopServices() {
+  local i
+  for ((i = ${#SERVICE_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${SERVICE_PIDS[i]}" 2>/dev/null
+  done
+  for ((i = ${#SERVICE_PIDS[@]} - 1; i >= 0; i--)); do
+    # The daemonised PulseAudio is no child of ours: wait for it by its pid.
+    timeout 5 tail --pid="${SERVICE_PIDS[i]}" -f /dev/null 2>/dev/null
+  done
+  SERVICE_PIDS=()
+}

@@ -31,9 +31,7 @@ QList<QByteArray> PlaylistModel::Paths() const {
 
 int PlaylistModel::SelectedIndex() const { return selected_; }
 
-void PlaylistModel::Select(int index) { SetSelected(index); }
-
-void PlaylistModel::SetSelected(int index) {
+void PlaylistModel::Select(int index) {
   selected_ = IsRow(index) ? index : -1;
   emit selectedIndexChanged(selected_);
 }
@@ -53,14 +51,14 @@ void PlaylistModel::AppendEntries(const QList<PlaylistEntry>& entries) {
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(entries.size()) - 1);
   entries_.append(entries);
   endInsertRows();
-  SetSelected(Count() - 1);
+  Select(Count() - 1);
 }
 
 void PlaylistModel::ReplaceEntries(QList<PlaylistEntry> entries) {
   beginResetModel();
   entries_ = std::move(entries);
   endResetModel();
-  SetSelected(Count() - 1);
+  Select(Count() - 1);
 }
 
 void PlaylistModel::SetLabel(int index, const QString& label) {
@@ -74,7 +72,7 @@ void PlaylistModel::Clear() {
   beginResetModel();
   entries_.clear();
   endResetModel();
-  SetSelected(-1);
+  Select(-1);
 }
 
 void PlaylistModel::DelSelected() {
@@ -83,7 +81,7 @@ void PlaylistModel::DelSelected() {
   beginRemoveRows(QModelIndex(), i, i);
   entries_.removeAt(i);
   endRemoveRows();
-  SetSelected(i >= Count() && Count() > 0 ? i - 1 : i);
+  Select(i >= Count() && Count() > 0 ? i - 1 : i);
 }
 
 void PlaylistModel::DelOther() {
@@ -93,7 +91,7 @@ void PlaylistModel::DelOther() {
   entries_.clear();
   entries_.append(std::move(kept));
   endResetModel();
-  SetSelected(0);
+  Select(0);
 }
 
 void PlaylistModel::ShaToUp() {
@@ -102,7 +100,7 @@ void PlaylistModel::ShaToUp() {
   beginMoveRows(QModelIndex(), i, i, QModelIndex(), i - 1);
   entries_.swapItemsAt(i, i - 1);
   endMoveRows();
-  SetSelected(i - 1);
+  Select(i - 1);
 }
 
 void PlaylistModel::ShaToDown() {
@@ -112,7 +110,7 @@ void PlaylistModel::ShaToDown() {
   beginMoveRows(QModelIndex(), i, i, QModelIndex(), i + 2);
   entries_.swapItemsAt(i, i + 1);
   endMoveRows();
-  SetSelected(i + 1);
+  Select(i + 1);
 }
 
 void PlaylistModel::SortPL() {

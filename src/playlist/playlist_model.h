@@ -79,7 +79,6 @@ class PlaylistModel : public QAbstractListModel {
 
  private:
   bool IsRow(int index) const { return index >= 0 && index < entries_.size(); }
-  void SetSelected(int index);
 
   QList<PlaylistEntry> entries_;
   int selected_ = -1;

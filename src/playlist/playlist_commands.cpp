@@ -30,8 +30,11 @@ void RethrowIfFailed(const LabelledEntries& labelled) {
   if (labelled.error) std::rethrow_exception(labelled.error);
 }
 
-void WritePlaylist(const PlaylistModel& model, const QString& file) {
-  WarnLeftOut(file, WritePlaylistFile(file, model.Paths()));
+// The folder scan of both folder commands: LastFolder := folder, and its
+// audio files labelled.
+LabelledEntries ScanFolder(const PlaylistModel& model, const QString& folder) {
+  LastFolder = folder;
+  return LabelEntries(ScanAudioFiles(QFile::encodeName(LastFolder)), model.CurrentLabeller());
 }
 
 }  // namespace
@@ -52,7 +55,9 @@ void LoadPlaylist(PlaylistModel& model, const QByteArray& path) {
 
 void LoadPlaylist(PlaylistModel& model, const QString& path) { LoadPlaylist(model, QFile::encodeName(path)); }
 
-void SavePlaylist(const PlaylistModel& model, const QString& file) { WritePlaylist(model, file); }
+void SavePlaylist(const PlaylistModel& model, const QString& file) {
+  WarnLeftOut(file, WritePlaylistFile(file, model.Paths()));
+}
 
 void PlayPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path) {
   LoadPlaylist(model, path);
@@ -60,15 +65,13 @@ void PlayPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteAr
 }
 
 void AddFolder(PlaylistModel& model, const QString& folder) {
-  LastFolder = folder;
-  LabelledEntries labelled = LabelEntries(ScanAudioFiles(QFile::encodeName(LastFolder)), model.CurrentLabeller());
+  const LabelledEntries labelled = ScanFolder(model, folder);
   model.AppendEntries(labelled.entries);
   RethrowIfFailed(labelled);
 }
 
 void PlayFolder(PlaylistModel& model, PlaybackControl& playback, const QString& folder) {
-  LastFolder = folder;
-  LabelledEntries labelled = LabelEntries(ScanAudioFiles(QFile::encodeName(LastFolder)), model.CurrentLabeller());
+  LabelledEntries labelled = ScanFolder(model, folder);
   model.ReplaceEntries(std::move(labelled.entries));
   RethrowIfFailed(labelled);
   if (model.Count() == 0) return;
@@ -95,7 +98,7 @@ void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback) {
 
 void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir) {
   if (model.IsEmpty()) return;
-  WritePlaylist(model, personalDir + QStringLiteral("/default.plf"));
+  SavePlaylist(model, personalDir + QStringLiteral("/default.plf"));
 }
 
 }  // namespace zefo

@@ -4,9 +4,11 @@
 #include "audire_window.h"
 
 #include "control_places.h"
+#include "screen_centre.h"
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,8 @@ TEST(AudireDialog, IsAFixedModalDialogWithItsCaption) {
   EXPECT_EQ(dialog.size(), QSize(308, 128));
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(dialog.pos(), CentredTopLeft(dialog.frameGeometry().size(),
+                                         QGuiApplication::primaryScreen()->availableGeometry()));
   EXPECT_FALSE(dialog.isVisible());
 }
 

@@ -9,6 +9,7 @@
 #include "info_line.h"
 #include "message_box.h"
 #include "playlist_model.h"
+#include "screen_centre.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +85,9 @@ TEST_F(TagEditWindow, IsAFixedNonModalWindowWithTheCloseBoxOnly) {
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(window_.windowIcon().isNull());
+  EXPECT_EQ(window_.font().pixelSize(), 11);
+  EXPECT_EQ(window_.pos(), CentredTopLeft(window_.frameGeometry().size(),
+                                          QGuiApplication::primaryScreen()->availableGeometry()));
   EXPECT_FALSE(window_.isVisible());
 }
 

@@ -122,3 +122,29 @@ TEST(EngineInput, DamagedFilesNeverCrash) {
 
 }  // namespace
 }  // namespace zefo
+
+namespace zefo {
+namespace {
+
+// A stretch of garbage inside an MPEG file is skipped: what follows it plays.
+TEST(EngineInput, DamageInsideMpegAudioIsSkipped) {
+  const QString dir = test::NewTempDir("mpeg-damage");
+  std::mt19937 random(5);
+  for (const char* name : {"cbr128_5s.mp3", "vbr_noxing_60s.mp3", "layer2_5s.mp2"}) {
+    SCOPED_TRACE(name);
+    QByteArray bytes = test::ReadFile(Fixture(name));
+    const std::int64_t whole = test::DecodedFrames(Fixture(name));
+    for (qsizetype k = bytes.size() / 3; k < bytes.size() / 3 + 8192; ++k) bytes[k] = static_cast<char>(random());
+    const QString path = dir + "/" + name;
+    test::WriteFile(path, bytes);
+    const std::int64_t decoded = test::DecodedFrames(path);
+    EXPECT_GT(decoded, whole * 8 / 10);
+    const HSTREAM stream = test::OpenStream(path);
+    ASSERT_NE(stream, 0u);
+    EXPECT_GT(BASS_StreamGetLength(stream) / test::FrameBytes(stream), static_cast<std::uint64_t>(whole * 8 / 10));
+    BASS_StreamFree(stream);
+  }
+}
+
+}  // namespace
+}  // namespace zefo

@@ -104,6 +104,8 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
     return nullptr;
   };
   mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
+  // Damaged stretches of any size are skipped, and the rest plays.
+  mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0);
   // Gapless trimming follows the encoder's Info header. In a file cut short
   // that header no longer fits the frames there, and the decoder would then
   // deliver fewer samples than its scanned length says.

@@ -1,5 +1,7 @@
 #include "main_windows.h"
 
+#include "audire_window.h"
+#include "dialog_binding.h"
 #include "handoff_server.h"
 #include "message_box.h"
 #include "opt_window.h"
@@ -9,10 +11,10 @@
 #include "player_window.h"
 #include "playlist_commands.h"
 #include "splash_window.h"
+#include "tag_edit_window.h"
 #include "tray_icon.h"
 
 #include <QApplication>
-#include <QDialog>
 
 #include <cstdlib>
 #include <exception>
@@ -33,17 +35,13 @@ void MainWindows::Create() {
   splash_ = std::make_unique<TSplash>();
   QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
   opt_ = std::make_unique<TOpt>();
-  // The tag editor and the segment-loop dialog are still empty windows.
-  tagEdit_ = std::make_unique<QWidget>();
-  tagEdit_->setObjectName(QStringLiteral("TTagEdit"));
-  tagEdit_->setWindowTitle(QStringLiteral("Редактор тегов"));
+  tagEdit_ = std::make_unique<TTagEdit>();
   player_ = std::make_unique<TDarvPlayer>(*opt_);
   // exit(), not quit(): quit() first asks the windows to close, and they only hide.
   player_->SetQuitHook([] { QCoreApplication::exit(0); });
   if (!player_->FormCreate()) std::exit(1);
-  audire_ = std::make_unique<QDialog>();
-  audire_->setObjectName(QStringLiteral("TAudire"));
-  audire_->setWindowTitle(QStringLiteral("Точное позиционирование:"));
+  audire_ = std::make_unique<TAudire>();
+  ConnectDialogs(*player_, *tagEdit_, *audire_);
 }
 
 void MainWindows::ConnectHandoff(HandoffServer& server) {

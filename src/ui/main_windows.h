@@ -11,14 +11,13 @@
 
 #include <memory>
 
-class QDialog;
-class QWidget;
-
 namespace zefo {
 
+class TAudire;
 class TDarvPlayer;
 class TOpt;
 class TSplash;
+class TTagEdit;
 
 class MainWindows : public StartupWindows {
  public:
@@ -41,16 +40,16 @@ class MainWindows : public StartupWindows {
 
   TSplash* Splash() const { return splash_.get(); }
   TOpt* Opt() const { return opt_.get(); }
-  QWidget* TagEdit() const { return tagEdit_.get(); }
+  TTagEdit* TagEdit() const { return tagEdit_.get(); }
   TDarvPlayer* DarvPlayer() const { return player_.get(); }
-  QDialog* Audire() const { return audire_.get(); }
+  TAudire* Audire() const { return audire_.get(); }
 
  private:
   std::unique_ptr<TSplash> splash_;
   std::unique_ptr<TOpt> opt_;
-  std::unique_ptr<QWidget> tagEdit_;
+  std::unique_ptr<TTagEdit> tagEdit_;
   std::unique_ptr<TDarvPlayer> player_;
-  std::unique_ptr<QDialog> audire_;
+  std::unique_ptr<TAudire> audire_;
   QString personalDir_;
 };
 

@@ -1,6 +1,7 @@
 // The deferred start's first playlist, and the five windows from creation to
 // destruction with the hand-off reaching the player window.
 
+#include "audire_window.h"
 #include "handoff_server.h"
 #include "instance_paths.h"
 #include "io_error.h"
@@ -16,6 +17,7 @@
 #include "playlist_model.h"
 #include "registry.h"
 #include "splash_window.h"
+#include "tag_edit_window.h"
 #include "test_env.h"
 #include "tray_icon.h"
 
@@ -110,7 +112,7 @@ TEST_F(MainWindowsTest, CreatesFiveHiddenWindowsAndTheDeferredStartShowsThePlaye
   ASSERT_NE(windows.DarvPlayer(), nullptr);
   ASSERT_NE(windows.Audire(), nullptr);
   for (QWidget* w : {static_cast<QWidget*>(windows.Splash()), static_cast<QWidget*>(windows.Opt()),
-                     windows.TagEdit(), static_cast<QWidget*>(windows.DarvPlayer()),
+                     static_cast<QWidget*>(windows.TagEdit()), static_cast<QWidget*>(windows.DarvPlayer()),
                      static_cast<QWidget*>(windows.Audire())})
     EXPECT_FALSE(w->isVisible());
   test::WriteFile(personalDir_ + "/default.plf", "/saved/one.mp3\r\n");
@@ -144,6 +146,16 @@ TEST_F(MainWindowsTest, WindowHiddenAtExitStaysHiddenOnlyWithANotificationArea) 
   // Without one the window is the only way to the program.
   EXPECT_EQ(windows.DarvPlayer()->isVisible(), !PlayerTray::Available());
   EXPECT_TRUE(windows.DarvPlayer()->Tray().Active());
+}
+
+TEST_F(MainWindowsTest, TagEditorOpensFromThePlayerWindow) {
+  MainWindows windows;
+  windows.Create();
+  TDarvPlayer& player = *windows.DarvPlayer();
+  player.Playlist().AddEntry(QFile::encodeName(test::Fixture(QStringLiteral("id3v2_and_v1_5s.mp3"))));
+  player.Run(PlayerCommand::xTagEdShowClick);
+  EXPECT_TRUE(windows.TagEdit()->isVisible());
+  windows.Destroy();
 }
 
 TEST_F(MainWindowsTest, HandoffReplacesThePlaylistAndPlaysIt) {

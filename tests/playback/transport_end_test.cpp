@@ -136,6 +136,25 @@ TEST_F(TransportEnd, APausedTrackAtItsEndAdvancesToo) {
   EXPECT_FALSE(transport_.Paused());
 }
 
+// While the position moves, the maximum first measured stands: a stream that
+// turns out longer (a length that grew) ends for the timer at that maximum.
+TEST_F(TransportEnd, TheLengthIsNotReadAgainWhileThePositionMoves) {
+  playlist_.Clear();
+  AddEntries({QFile::encodeName(Fixture("tone_44k_stereo_16_5s.wav")), MakeTone("after.wav", 1)});
+  playlist_.Select(0);
+  transport_.PLDblClick();
+  ASSERT_EQ(transport_.Poz().Maximum(), 5);
+  transport_.PozEnter();
+  transport_.Poz().SetMaximum(2);   // as if 2 s had been measured at the start
+  transport_.Poz().SetPosition(1);  // dragged there while paused
+  const HSTREAM chan = transport_.Chan();
+  BASS_ChannelSetPosition(chan, BASS_ChannelSeconds2Bytes(chan, 2.0f));
+  ASSERT_TRUE(PollUntil([&] { return std::nearbyint(StreamSeconds(chan)) == 2; }));
+
+  transport_.PozUpdateTimer();  // 1 -> 2: moved, so the length is not read again
+  ExpectPlaying(1);
+}
+
 TEST_F(TransportEnd, ATrackThatStopsShortEndsOnceItsPositionStandsStill) {
   // A WAV whose data is cut to 10 s while it plays, its header still saying 60 s.
   const QString path = TempRoot() + "/cut.wav";

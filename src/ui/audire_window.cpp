@@ -29,6 +29,7 @@ void SetSpinMaximum(QSpinBox& spin, int maximum) {
 TAudire::TAudire(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("TAudire"));
   setWindowTitle(QStringLiteral("Точное позиционирование:"));
   setWindowIcon(WindowIcon());
   setFont(DialogFont());

@@ -30,6 +30,7 @@ constexpr int kLabelAbove = 15;
 TTagEdit::TTagEdit(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("TTagEdit"));
   setWindowTitle(QStringLiteral("Редактор тегов"));
   setWindowIcon(WindowIcon());
   setFont(DialogFont());

@@ -100,6 +100,15 @@ TEST(PlfFile, WriteIntoAMissingFolderNamesTheFile) {
   EXPECT_FALSE(QFile::exists(file));
 }
 
+TEST(PlfFile, WriteOverAReadOnlyFileFailsAndKeepsIt) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const QString file = test::NewTempDir("plf") + "/locked.plf";
+  test::WriteFile(file, "/old.mp3\r\n");
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+  EXPECT_THROW(WritePlaylistFile(file, {"/new.mp3"}), PlaylistWriteError);
+  EXPECT_EQ(test::ReadFile(file), "/old.mp3\r\n");
+}
+
 // A file size limit makes the write fail part-way, as a full disk would.
 TEST(PlfFile, FailedWriteKeepsTheOldFileWhole) {
   const QString dir = test::NewTempDir("plf");

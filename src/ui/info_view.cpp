@@ -13,7 +13,11 @@ InfoView::InfoView(InfoLine& line, std::function<int()> elapsed, QWidget* parent
   setObjectName(QStringLiteral("InfoView"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedHeight(kHeight);
-  setFont(DesignFont(QStringLiteral("System"), 13, true));
+  // The time has to fit its frame (x 5 to 41): where "System" is missing a
+  // condensed face keeps "00:00" inside it.
+  QFont font = DesignFont(QStringLiteral("System"), 13, true);
+  font.setFamilies({QStringLiteral("System"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+  setFont(font);
   connect(&line_, &InfoLine::repaintRequested, this, qOverload<>(&QWidget::update));
   connect(&line_, &InfoLine::clearRequested, this, [this] {
     fillFirst_ = true;

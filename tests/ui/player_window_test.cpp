@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLayout>
 #include <QMenu>
@@ -129,6 +130,14 @@ TEST_F(PlayerWindowTest, FirstRunSettingsGiveTheDesignedWindow) {
   EXPECT_TRUE(p.PL()->font().bold());
   EXPECT_FALSE(Action("AutoRepeat")->isChecked());
   EXPECT_FALSE(Action("MixPL")->isChecked());
+}
+
+TEST_F(PlayerWindowTest, ElapsedTimeFitsItsFrame) {
+  TDarvPlayer& p = Create();
+  // The frame's inside runs from x 4 to 41 and the time starts at x 5.
+  const QFontMetrics metrics(p.InfoView()->font());
+  EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("00:00")), 37);
+  EXPECT_LE(metrics.height(), 17);
 }
 
 TEST_F(PlayerWindowTest, ResizingKeepsTheLayoutRules) {

@@ -25,6 +25,7 @@ MainWindows::MainWindows() = default;
 
 MainWindows::~MainWindows() { Destroy(); }
 
+// The file types join with their own module; until then a first run registers none.
 void MainWindows::RegisterPlaylistType() {}
 
 void MainWindows::FirstRunAssociations() {}

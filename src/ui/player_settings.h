@@ -22,7 +22,7 @@ struct PlayerSettings {
   std::optional<PlaylistFontSetting> font;
   bool autoRepeat = false;  // R
   bool mixPL = false;       // M
-  int volume = 0;           // V, the volume bar's position
+  int volume = 0;           // V, the volume bar's position (written here, restored by the transport)
   QRect geometry;           // L, T, W, H: the frame's position and the window's size
 };
 

@@ -13,6 +13,7 @@
 #include "player_slider.h"
 #include "player_x11.h"
 #include "playlist_commands.h"
+#include "playlist_visibility.h"
 #include "plf_file.h"
 #include "tray_icon.h"
 
@@ -67,7 +68,7 @@ TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
   ApplyWindowFlags();
   BuildControls();
   BindTransport();
-  trayWatcher_ = new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); },
+  new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); },
                                      this);
 }
 
@@ -207,7 +208,7 @@ bool TDarvPlayer::FormCreate() {
 
 void TDarvPlayer::RestoreGeometry(const QRect& stored) {
   QSize fallback = kDesignSize;
-  if (pl_->isHidden()) fallback.rheight() -= 134;
+  if (pl_->isHidden()) fallback.rheight() -= kPlaylistAreaShown;
   const QRect repaired = RepairWindowGeometry(stored, AvailableScreens(), fallback);
   move(repaired.topLeft());
   resize(repaired.size());

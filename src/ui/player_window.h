@@ -31,7 +31,6 @@ class PlayerListView;
 class PlayerSlider;
 class PlayerTray;
 class TOpt;
-class TrayHostWatcher;
 
 class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   Q_OBJECT
@@ -134,7 +133,6 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
 
   PlayerActions* actions_ = nullptr;
   PlayerTray* tray_ = nullptr;
-  TrayHostWatcher* trayWatcher_ = nullptr;
   PlayerListView* pl_ = nullptr;
   PlayerSlider* volu_ = nullptr;
   QFrame* toolPan_ = nullptr;

@@ -25,3 +25,7 @@ add_dependencies(ui_player_process_test zefo)
 # The player window and the tray menu as pictures (scripts/screenshots.sh).
 add_executable(zefo_player_screenshots ${CMAKE_CURRENT_LIST_DIR}/player_screenshots_tool.cpp)
 target_link_libraries(zefo_player_screenshots PRIVATE zefo_ui zefo_warnings)
+zefo_add_test(ui_player_tray_process_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/player_tray_process_test.cpp
+  LIBS zefo_settings)
+add_dependencies(ui_player_tray_process_test zefo)

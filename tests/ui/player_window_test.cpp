@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -396,6 +397,30 @@ TEST_F(PlayerWindowTest, SelectingARowSelectsTheEntry) {
   EXPECT_EQ(p.PL()->currentIndex().row(), 1);
   Action("ClearPL")->trigger();
   EXPECT_FALSE(p.PL()->currentIndex().isValid());
+}
+
+TEST_F(PlayerWindowTest, ShortcutsActOnlyWhileTheWindowIsActive) {
+  TDarvPlayer& p = Create();
+  int quits = 0;
+  p.SetQuitHook([&quits] { ++quits; });
+  p.Playlist().AddEntry("/x/a.mp3");
+  p.Playlist().AddEntry("/x/b.mp3");
+  // Not active: nothing happens.
+  QTest::keyClick(p.PL(), Qt::Key_F12);
+  EXPECT_EQ(quits, 0);
+
+  p.ShowAppClick();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  p.PL()->setFocus();
+  // Keys the list would otherwise take for itself.
+  QTest::keyClick(p.PL(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(p.Playlist().Paths(), (QList<QByteArray>{"/x/b.mp3", "/x/a.mp3"}));
+  QTest::keyClick(p.PL(), Qt::Key_Delete);
+  EXPECT_EQ(p.Playlist().Paths(), (QList<QByteArray>{"/x/a.mp3"}));
+  QTest::keyClick(p.PL(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(p.Player().AutoRepeat());
+  QTest::keyClick(p.PL(), Qt::Key_F12);
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(PlayerWindowTest, TagEditorOpensFromItsCommandsAndTheInfoLine) {

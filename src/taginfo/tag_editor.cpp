@@ -5,6 +5,8 @@
 #include "message_box.h"
 #include "playlist_model.h"
 
+#include <QFile>
+
 namespace zefo {
 
 QString GenreLabelText(int genre) { return QStringLiteral("Жанр : (") + IntToStrS(genre) + QStringLiteral(")"); }
@@ -61,7 +63,12 @@ bool TagEditor::EditedEntryPlays() const {
 }
 
 void TagEditor::Agree(const TagForm& form) {
-  WriteTag(editPath_, TagFromForm(form));
+  // A file that cannot be opened for writing keeps its old tag; the user is
+  // told so instead of being left to think the tag was saved.
+  if (!WriteTag(editPath_, TagFromForm(form))) {
+    ShowErr(QStringLiteral("Не могу записать тег: файл \"%1\" недоступен для записи!")
+                .arg(QFile::decodeName(editPath_)));
+  }
 
   const bool plays = EditedEntryPlays();
   if (plays) infoLine_.BuildInfoText(editPath_, player_.trackSeconds ? player_.trackSeconds() : 0);

@@ -293,7 +293,7 @@ class WithoutRootWrites {
   bool ok_ = true;
 };
 
-TEST_F(TagEditorTest, AReadOnlyFileIsLeftAsItWasSilentlyAndTheLabelIsRebuiltFromIt) {
+TEST_F(TagEditorTest, AReadOnlyFileIsLeftAsItWasWithAWarningAndTheLabelIsRebuiltFromIt) {
   // A folder others may enter, so that "nobody" reads the file when we are root.
   QByteArray dir = QByteArray("/tmp/zefo-ro-XXXXXX");
   ASSERT_NE(::mkdtemp(dir.data()), nullptr);
@@ -313,7 +313,10 @@ TEST_F(TagEditorTest, AReadOnlyFileIsLeftAsItWasSilentlyAndTheLabelIsRebuiltFrom
     editor_.Agree(form);
   }
   EXPECT_EQ(test::ReadFile(path), content);
-  EXPECT_TRUE(boxes_.isEmpty());
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0].caption, QStringLiteral("Ошибка :"));
+  EXPECT_TRUE(boxes_[0].text.startsWith(QStringLiteral("Не могу записать тег")));
+  EXPECT_TRUE(boxes_[0].text.contains(path));
   EXPECT_EQ(playlist_.Label(0), QStringLiteral("Same - Stays, 00:05"));
   QDir(QString::fromLocal8Bit(dir)).removeRecursively();
 }

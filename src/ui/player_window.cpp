@@ -290,9 +290,9 @@ void TDarvPlayer::UpdateTrayAvailability() {
   if (available == trayAvailable_) return;
   trayAvailable_ = available;
   const bool shown = isVisible();
-  ApplyWindowFlags();  // hides a shown window
+  // New flags hide a shown window; showing it again sets the task-bar hints.
+  ApplyWindowFlags();
   if (shown) show();
-  SetSkipTaskbar(this, trayAvailable_);
 }
 
 void TDarvPlayer::ShowAppClick() {

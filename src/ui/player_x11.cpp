@@ -57,21 +57,7 @@ void SetSkipTaskbar(QWidget* window, bool skip) {
   const auto id = static_cast<xcb_window_t>(window->winId());
   const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
   const xcb_atom_t skips[2] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-  if (window->isVisible()) {
-    // A mapped window's state belongs to the window manager: ask it.
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = state;
-    event.data.data32[0] = skip ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-    event.data.data32[1] = skips[0];
-    event.data.data32[2] = skips[1];
-    event.data.data32[3] = 1;  // a normal application
-    xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-  }
-  // Before mapping the window sets the property itself; Qt keeps what it finds there.
+  // Qt keeps what it finds in the property when it maps the window.
   std::vector<xcb_atom_t> atoms = ReadAtoms(c, id, state);
   for (xcb_atom_t atom : skips) {
     const auto found = std::find(atoms.begin(), atoms.end(), atom);
@@ -81,15 +67,6 @@ void SetSkipTaskbar(QWidget* window, bool skip) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()),
                       atoms.data());
   xcb_flush(c);
-}
-
-bool SkipsTaskbar(QWidget* window) {
-  xcb_connection_t* c = Connection();
-  if (c == nullptr || window == nullptr) return false;
-  const std::vector<xcb_atom_t> atoms =
-      ReadAtoms(c, static_cast<xcb_window_t>(window->winId()), Atom(c, "_NET_WM_STATE"));
-  const auto has = [&](const char* name) { return std::find(atoms.begin(), atoms.end(), Atom(c, name)) != atoms.end(); };
-  return has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER");
 }
 
 TrayHostWatcher::TrayHostWatcher(std::function<void()> appeared, QObject* parent)
@@ -129,7 +106,6 @@ bool TrayHostWatcher::nativeEventFilter(const QByteArray& eventType, void* messa
 #else
 
 void SetSkipTaskbar(QWidget*, bool) {}
-bool SkipsTaskbar(QWidget*) { return false; }
 TrayHostWatcher::TrayHostWatcher(std::function<void()> appeared, QObject* parent)
     : QObject(parent), appeared_(std::move(appeared)) {}
 TrayHostWatcher::~TrayHostWatcher() = default;

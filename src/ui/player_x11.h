@@ -14,9 +14,8 @@ namespace zefo {
 
 // Asks the window manager to keep `window` off the task bar and the pager
 // (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), or to list it there again.
+// For a window about to be mapped: its show event is the place.
 void SetSkipTaskbar(QWidget* window, bool skip);
-// Whether the window's _NET_WM_STATE holds both skip states.
-bool SkipsTaskbar(QWidget* window);
 
 // Calls `appeared` whenever a notification area (an XEmbed tray) announces
 // itself on the screen, so the window can switch to living in the tray.

@@ -72,7 +72,10 @@ TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
                                      this);
 }
 
-TDarvPlayer::~TDarvPlayer() = default;
+TDarvPlayer::~TDarvPlayer() {
+  // The controls go while the playlist and the info line they show still exist.
+  delete takeCentralWidget();
+}
 
 void TDarvPlayer::ApplyWindowFlags() {
   // Sizeable with the close box only; without a notification area the window

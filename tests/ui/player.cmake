@@ -17,15 +17,16 @@ zefo_add_test(ui_player_window_test GUI MEDIA
 zefo_add_test(ui_player_start_test GUI MEDIA
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/player_start_test.cpp
   LIBS zefo_ui zefo_app zefo_player_test_support)
-zefo_add_test(ui_player_process_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/player_process_test.cpp
-  LIBS zefo_settings)
-add_dependencies(ui_player_process_test zefo)
+
+# The real zefo driven from outside on an X display.
+foreach(name player_process_test player_tray_process_test)
+  zefo_add_test(ui_${name}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/player_x_session.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/player_x_session.h
+    LIBS zefo_settings)
+  add_dependencies(ui_${name} zefo)
+endforeach()
 
 # The player window and the tray menu as pictures (scripts/screenshots.sh).
 add_executable(zefo_player_screenshots ${CMAKE_CURRENT_LIST_DIR}/player_screenshots_tool.cpp)
 target_link_libraries(zefo_player_screenshots PRIVATE zefo_ui zefo_warnings)
-zefo_add_test(ui_player_tray_process_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/player_tray_process_test.cpp
-  LIBS zefo_settings)
-add_dependencies(ui_player_tray_process_test zefo)

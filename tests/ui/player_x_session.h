@@ -1,0 +1,57 @@
+#pragma once
+
+// The real zefo on an X display, driven from outside with xdotool: either the
+// display the test run provides (DISPLAY) or a private Xvfb of its own, with
+// trayer as a notification area when asked for. Everything it starts ends
+// with it.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zefo::test {
+
+class XSession {
+ public:
+  static constexpr int kBoundMs = 30000;
+
+  XSession() = default;
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // Uses the display named by DISPLAY; false when there is none.
+  bool UseDisplayOfTheRun();
+  // Starts an Xvfb of `width` x 768 on a free display number.
+  bool StartPrivateDisplay(int width);
+  // Starts trayer along the top edge, its icons at the right end.
+  bool StartTray();
+  // Starts the zefo of this build with SDL's dummy audio driver.
+  bool StartZefo(const QStringList& args = {});
+  QProcess& Zefo() { return zefo_; }
+
+  // xdotool's output lines; empty when it fails.
+  QStringList Xdotool(const QStringList& args);
+  // The visible windows with exactly this title.
+  QStringList Visible(const QString& title);
+  // xprop's text for one property of `window`.
+  QString Property(const QString& window, const QString& name);
+  // Focuses `window` and presses F12 until zefo ends, at most three times:
+  // another program on the display may take the focus in between.
+  bool PressF12Until(const QString& window);
+
+  // Calls `condition` every 200 ms until it holds or `boundMs` have passed.
+  static bool Poll(const std::function<bool()>& condition, int boundMs = kBoundMs);
+
+ private:
+  QProcessEnvironment Env() const;
+
+  QString display_;
+  QProcess xvfb_;
+  QProcess trayer_;
+  QProcess zefo_;
+};
+
+}  // namespace zefo::test

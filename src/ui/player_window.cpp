@@ -68,8 +68,7 @@ TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
   ApplyWindowFlags();
   BuildControls();
   BindTransport();
-  new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); },
-                                     this);
+  new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); }, this);
 }
 
 TDarvPlayer::~TDarvPlayer() {
@@ -87,6 +86,11 @@ void TDarvPlayer::ApplyWindowFlags() {
 }
 
 void TDarvPlayer::BuildControls() {
+  BuildMenus();
+  BuildClientArea();
+}
+
+void TDarvPlayer::BuildMenus() {
   actions_ = new PlayerActions(this, [](int index) { return Picture(index); });
   menuBar()->setObjectName(QStringLiteral("MainBar"));
   actions_->BuildMainBar(menuBar());
@@ -97,7 +101,9 @@ void TDarvPlayer::BuildControls() {
   tray_ = new PlayerTray(popup, actions_->Action(QStringLiteral("ShowApp")), actions_->Action(QStringLiteral("HideApp")),
                          TrayFrames(), this);
   tray_->SetHint(transport_.TrayHint());
+}
 
+void TDarvPlayer::BuildClientArea() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
   setCentralWidget(client);
@@ -118,6 +124,14 @@ void TDarvPlayer::BuildControls() {
   toolPan_->setObjectName(QStringLiteral("ToolPan"));
   toolPan_->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
   toolPan_->setGeometry(design.toolPan);
+  BuildToolPanel();
+
+  setTabOrder(pl_, volu_);
+  setTabOrder(volu_, toolz_);
+  connect(pl_, &QAbstractItemView::doubleClicked, &transport_, &Transport::PLDblClick);
+}
+
+void TDarvPlayer::BuildToolPanel() {
   auto* stack = new QVBoxLayout(toolPan_);
   // The bevels are 2 pixels wide; the controls sit just inside them.
   stack->setContentsMargins(0, 0, 0, 0);
@@ -146,10 +160,6 @@ void TDarvPlayer::BuildControls() {
   stack->addWidget(toolz_);
   stack->addWidget(poz_);
   stack->addWidget(infoView_);
-
-  setTabOrder(pl_, volu_);
-  setTabOrder(volu_, toolz_);
-  connect(pl_, &QAbstractItemView::doubleClicked, &transport_, &Transport::PLDblClick);
 }
 
 void TDarvPlayer::BindSlider(PlayerSlider* slider, TrackBar& bar) {

@@ -108,6 +108,9 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
 
  private:
   void BuildControls();
+  void BuildMenus();
+  void BuildClientArea();
+  void BuildToolPanel();
   void BindTransport();
   void BindSlider(PlayerSlider* slider, TrackBar& bar);
   void ApplyWindowFlags();

@@ -56,21 +56,8 @@ results=$work/results
 note() { echo "$1 $2" >>"$results"; }
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$results"; }
 
-# --- media -------------------------------------------------------------
-# music.mp3: 60 s of dense sound (pink noise and a chord) at 128 kbit/s with
-# an ID3v1 tag, so the decoder works as on music and the info line has text.
-# tone.mp3: 2 s of a sine that is loud from its first sample.
 media=$work/media
-mkdir -p "$media"
-sox -D -n -r 44100 -c 2 -b 16 "$media/music.wav" synth 60 pinknoise vol 0.3 \
-  && sox -D -n -r 44100 -c 2 -b 16 "$media/chord.wav" synth 60 sine 220 sine 277 vol 0.3 \
-  && sox -D -m "$media/music.wav" "$media/chord.wav" "$media/mixed.wav" \
-  && lame --quiet -b 128 --id3v1-only --ta "Benchmark Artist" --tt "A Title Long Enough To Scroll" \
-       "$media/mixed.wav" "$media/music.mp3" \
-  && sox -D -n -r 44100 -c 2 -b 16 "$media/tone.wav" synth 2 sine 440 vol 0.5 \
-  && lame --quiet -b 128 --id3v1-only --ta "Tone" --tt "Two Seconds" "$media/tone.wav" "$media/tone.mp3" \
-  || { echo "could not make the media files" >&2; exit 1; }
-rm -f "$media"/*.wav
+MakeMedia "$media" || { echo "could not make the media files" >&2; exit 1; }
 
 StartServices "$work/services" || exit 1
 echo "display $DISPLAY, sound server $PULSE_SERVER, CPU time by $([ $use_perf = 1 ] && echo 'perf task-clock' || echo '/proc ticks')"
@@ -134,6 +121,8 @@ Median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if
 
 # Peers, each "label|command": started exactly as Zefo is.
 programs=("zefo|$zefo")
+idle_only=()
+[ -x "$build/bench/bench_qt_floor" ] && idle_only+=("qt6-floor|$build/bench/bench_qt_floor")
 if [ "$peers" = 1 ]; then
   command -v audacious >/dev/null && programs+=("audacious|audacious" "audacious-qt|audacious -Q")
   command -v qmmp >/dev/null && programs+=("qmmp|qmmp")
@@ -141,12 +130,18 @@ fi
 
 # --- idle memory and idle CPU -----------------------------------------
 # Each program is started once to make its first-run settings, ended, and
-# started again; 9 s later (past Zefo's 6 s splash) its PSS is read, then
-# its CPU time over 10 s of doing nothing.
+# started again; 9 s later (past Zefo's 6 s splash) its memory is read, then
+# its CPU time over 10 s of doing nothing. PSS shares each page among all the
+# processes of the machine that map it, so it is also given as if no program
+# outside this desktop mapped the same libraries ("PSS alone"); USS is the
+# memory the program alone holds.
 echo
-echo "== idle: PSS 9 s after the start, CPU over the next 10 s"
-printf '%-14s %10s %10s %14s %8s\n' program "PSS (MB)" "RSS (MB)" "idle CPU (ms)" window
-for entry in "${programs[@]}"; do
+echo "== idle: memory 9 s after the start (MB), CPU over the next 10 s"
+qt6users=$(grep -l 'libQt6Core' /proc/[0-9]*/maps 2>/dev/null | wc -l)
+echo "(other processes of this machine that map Qt 6 now: $qt6users)"
+printf '%-14s %8s %11s %8s %8s %14s %7s\n' program PSS "PSS alone" USS RSS "idle CPU (ms)" window
+Mb() { echo "scale=1; $1 / 1024" | bc -l; }
+for entry in "${programs[@]}" "${idle_only[@]}"; do
   label=${entry%%|*}
   read -r -a command <<<"${entry#*|}"
   Start "$label-first" "${command[@]}"
@@ -159,17 +154,22 @@ for entry in "${programs[@]}"; do
     continue
   fi
   pss=$(Pss "$PID") rss=$(Rss "$PID") shown=$(WindowShown "$PID")
-  [ "$label" = zefo ] && cp "/proc/$PID/smaps" "$work/zefo-idle.smaps"
+  uss=$(awk '/^Private_(Clean|Dirty):/ { t += $2 } END { print t }' "/proc/$PID/smaps_rollup")
+  alone=$(bash "$here/pss_alone.sh" "$PID" "$XVFB_PID" "$PULSE_PID" "$TRAYER_PID")
+  cp "/proc/$PID/smaps" "$work/$label-idle.smaps"
   idle=$(CpuMs 10 "$PID" | awk '{ print $2 }')
   Stop "$PID"
-  printf '%-14s %10.1f %10.1f %14s %8s\n' "$label" "$(echo "$pss / 1024" | bc -l)" "$(echo "$rss / 1024" | bc -l)" "$idle" "$shown"
-  note "pss.$label" "$(echo "scale=1; $pss / 1024" | bc -l)"
+  printf '%-14s %8s %11s %8s %8s %14s %7s\n' "$label" "$(Mb "$pss")" "$(Mb "$alone")" "$(Mb "$uss")" "$(Mb "$rss")" "$idle" "$shown"
+  note "pss.$label" "$(Mb "$pss")"
+  note "pssalone.$label" "$(Mb "$alone")"
   note "idlecpu.$label" "$idle"
 done
 if [ -s "$work/zefo-idle.smaps" ]; then
   echo
   echo "-- where Zefo's idle PSS lies (kB, the largest mappings by file)"
-  bash "$here/pss_by_mapping.sh" "$work/zefo-idle.smaps" | head -16
+  bash "$here/pss_by_mapping.sh" "$work/zefo-idle.smaps" >"$work/zefo-idle.pss"
+  head -16 "$work/zefo-idle.pss"
+  tail -1 "$work/zefo-idle.pss"
 fi
 
 # --- CPU while playing -------------------------------------------------
@@ -240,7 +240,7 @@ note handoffheard "$(echo "$heard" | Median)"
 if [ -x "$build/bench/bench_handoff" ]; then
   echo "-- bench_handoff (the second start's process alone, against a stand-in receiver)"
   (cd "$work" && "$build/bench/bench_handoff" --benchmark_min_time=1s 2>/dev/null) \
-    | grep -E '^(SecondStart|BM_ProcessStart)' | awk '{ printf "   %-36s %8s %s\n", $1, $2, $3 }'
+    | grep -E '^(SecondStart|ProcessStart|BM_)' | awk '{ printf "   %-36s %8s %s\n", $1, $2, $3 }'
 fi
 
 # --- labelling -----------------------------------------------------------
@@ -263,8 +263,10 @@ printf '| %-44s | %-16s | %-8s |\n' target measured verdict
 printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..10})"
 v=$(figure ratio)
 printf '| %-44s | %-16s | %-8s |\n' "CPU playing <= mpg123 -o pulse (ratio <= 1)" "${v:-n/a}" "$(verdict "${v:-0} <= 1")"
+v=$(figure pssalone.zefo)
+printf '| %-44s | %-16s | %-8s |\n' "idle PSS <= 28 MB (alone on its desktop)" "${v:-n/a} MB" "$(verdict "${v:-999} <= 28")"
 v=$(figure pss.zefo)
-printf '| %-44s | %-16s | %-8s |\n' "idle PSS <= 28 MB" "${v:-n/a} MB" "$(verdict "${v:-999} <= 28")"
+printf '| %-44s | %-16s | %-8s |\n' "  (PSS as measured on this machine)" "${v:-n/a} MB" ""
 v=$(figure labels)
 printf '| %-44s | %-16s | %-8s |\n' "labelling >= 20,000 entries/s" "${v:-n/a}/s" "$(verdict "${v:-0} >= 20000")"
 v=$(figure handoff)

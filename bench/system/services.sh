@@ -5,6 +5,7 @@
 #                       trayer notification area; exports DISPLAY, HOME,
 #                       XDG_*, PULSE_SERVER, SDL_AUDIODRIVER
 #   StopServices        ends all of them again (also from the EXIT trap)
+#   MakeMedia DIR       the sound files the benchmarks play
 #
 # Nothing of the user's own desktop, sound server or settings is touched.
 
@@ -68,4 +69,20 @@ StopServices() {
     timeout 5 tail --pid="${SERVICE_PIDS[i]}" -f /dev/null 2>/dev/null
   done
   SERVICE_PIDS=()
+}
+
+# music.mp3: 60 s of dense sound (pink noise and a chord) at 128 kbit/s with
+# an ID3v1 tag, so the decoder works as on music and the info line has text.
+# tone.mp3: 2 s of a sine that is loud from its first sample.
+MakeMedia() {
+  local media=$1
+  mkdir -p "$media"
+  sox -D -n -r 44100 -c 2 -b 16 "$media/noise.wav" synth 60 pinknoise vol 0.3 &&
+    sox -D -n -r 44100 -c 2 -b 16 "$media/chord.wav" synth 60 sine 220 sine 277 vol 0.3 &&
+    sox -D -m "$media/noise.wav" "$media/chord.wav" "$media/mixed.wav" &&
+    lame --quiet -b 128 --id3v1-only --ta "Benchmark Artist" --tt "A Title Long Enough To Scroll" \
+      "$media/mixed.wav" "$media/music.mp3" &&
+    sox -D -n -r 44100 -c 2 -b 16 "$media/tone.wav" synth 2 sine 440 vol 0.5 &&
+    lame --quiet -b 128 --id3v1-only --ta "Tone" --tt "Two Seconds" "$media/tone.wav" "$media/tone.mp3" &&
+    rm -f "$media"/*.wav
 }

@@ -126,7 +126,8 @@ void TOpt::PLOnClick() {
 
   PlaylistToggle in;
   in.window = {frame.top(), frame.width(), frame.height()};
-  in.clientHeight = client.height();
+  // CH is the area that holds the list and the panel, below the menu bar.
+  in.clientHeight = list->parentWidget() ? list->parentWidget()->height() : client.height();
   in.toolPanHeight = player_->ToolPanelHeight();
   in.listVisible = !list->isHidden();
   in.listOn = PLOn->isChecked();

@@ -162,6 +162,21 @@ TEST_F(PlayerWindowTest, HiddenListPutsThePanelAtTheTop) {
   ExpectLaidOut(p, true);
 }
 
+TEST_F(PlayerWindowTest, HidingTheListKeepsThePanelWhole) {
+  TDarvPlayer& p = Create();
+  p.show();
+  p.resize(300, 247);
+  const int panelHeight = p.ToolPan()->height();
+  opt_->TogglePlaylist();
+  ExpectLaidOut(p, false);
+  // The window shrinks by the list's area only: the panel still fits below the menu.
+  EXPECT_EQ(p.ToolPan()->height(), panelHeight);
+  EXPECT_GE(p.ClientArea()->height(), p.ToolPan()->geometry().bottom() + 1);
+  opt_->TogglePlaylist();
+  ExpectLaidOut(p, true);
+  EXPECT_EQ(p.PL()->height(), 129);
+}
+
 TEST_F(PlayerWindowTest, CreationRestoresStoredSettings) {
   WriteRegStr(RegKey, val::L, QStringLiteral("150"));
   WriteRegStr(RegKey, val::T, QStringLiteral("60"));

@@ -1,5 +1,8 @@
 #include "zefo_application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 namespace zefo {
 
 MessageBoxSpec UncaughtErrorBox(const QString& text) {
@@ -15,6 +18,11 @@ ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, ar
   // The program ends only through its Exit commands; hiding or closing the
   // last window leaves it running in the tray.
   setQuitOnLastWindowClosed(false);
+  // Qt's own dialogs (files, folders, fonts) speak the program's language.
+  if (qtTranslator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(&qtTranslator_);
+  }
 }
 
 bool ZefoApplication::notify(QObject* receiver, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "message_box.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <exception>
 
@@ -25,6 +26,9 @@ class ZefoApplication : public QApplication {
   ZefoApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QTranslator qtTranslator_;
 };
 
 }  // namespace zefo

@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "id3v1.h"
 #include "io_error.h"
 #include "tag_builder.h"
@@ -10,7 +11,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
@@ -201,28 +201,6 @@ TEST_F(TagFile, FoldersPipesAndPathsWithAZeroByteAreNoFiles) {
   EXPECT_EQ(ReadFile(real), audio);
 }
 
-// Holds this process's file size limit at `bytes` for its lifetime, with the
-// signal for passing it ignored, so that a write beyond it fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, saved_.rlim_max};
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-  bool ok_ = false;
-};
-
 TEST_F(TagFile, AFailedAppendThrowsAndLeavesTheFileAsItWas) {
   // 1050 bytes allowed: the append writes 50 of its 128 bytes, then fails.
   for (const rlim_t limit : {rlim_t{1000}, rlim_t{1050}}) {
@@ -232,7 +210,7 @@ TEST_F(TagFile, AFailedAppendThrowsAndLeavesTheFileAsItWas) {
     const ID3v1Tag tag = FromBytes(SampleTag(QStringLiteral("Не влезет")));
     int code = 0;
     {
-      const FileSizeLimit guard(limit);
+      const test::FileSizeLimit guard(limit);
       ASSERT_TRUE(guard.ok());
       try {
         WriteTag(PathOf(path), tag);
@@ -251,7 +229,7 @@ TEST_F(TagFile, ReplacingATagNeverGrowsTheFile) {
   const QString path = Make(audio + SampleTag(QStringLiteral("Старый")));
   const QByteArray fresh = SampleTag(QStringLiteral("Новый"));
   {
-    const FileSizeLimit guard(1128);
+    const test::FileSizeLimit guard(1128);
     ASSERT_TRUE(guard.ok());
     EXPECT_TRUE(WriteTag(PathOf(path), FromBytes(fresh)));
   }

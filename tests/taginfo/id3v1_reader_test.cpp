@@ -1,34 +1,16 @@
 // Tags written here, read back by another program's ID3v1 reader (mutagen).
 
 #include "id3v1.h"
-#include "python_runner.h"
+#include "mutagen_reader.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace zefo {
 namespace {
-
-// mutagen decodes ID3v1 text as Latin-1; the bytes are Windows-1251.
-constexpr char kMutagenReader[] = R"(
-import json, sys
-from mutagen.id3 import ParseID3v1
-with open(sys.argv[1], 'rb') as f:
-    frames = ParseID3v1(f.read()[-128:])
-def text(key):
-    return str(frames[key].text[0]).encode('latin-1').decode('cp1251') if key in frames else ''
-print(json.dumps({'title': text('TIT2'), 'artist': text('TPE1'), 'album': text('TALB'),
-                  'year': text('TDRC'), 'comment': text('COMM'), 'genre': text('TCON')}))
-)";
-
-QJsonObject ReadWithMutagen(const QString& path) {
-  const QByteArray out = test::RunPython(kMutagenReader, {path});
-  return QJsonDocument::fromJson(out).object();
-}
 
 TEST(ID3v1ForeignReader, CyrillicTagReadsTheSameInMutagen) {
   const struct {
@@ -53,7 +35,7 @@ TEST(ID3v1ForeignReader, CyrillicTagReadsTheSameInMutagen) {
     tag.Genre = c.genre;
     ASSERT_TRUE(WriteTag(QFile::encodeName(path), tag));
 
-    const QJsonObject read = ReadWithMutagen(path);
+    const QJsonObject read = test::ReadWithMutagen(path);
     EXPECT_EQ(read["title"].toString(), QStringLiteral("Ёжик в тумане"));
     EXPECT_EQ(read["artist"].toString(), QStringLiteral("Юрий Норштейн"));
     EXPECT_EQ(read["album"].toString(), QStringLiteral("Сказки №1 «лучшее»"));

@@ -28,5 +28,6 @@ foreach(name player_process_test player_tray_process_test)
 endforeach()
 
 # The player window and the tray menu as pictures (scripts/screenshots.sh).
-add_executable(zefo_player_screenshots ${CMAKE_CURRENT_LIST_DIR}/player_screenshots_tool.cpp)
+add_executable(zefo_player_screenshots ${CMAKE_CURRENT_LIST_DIR}/player_screenshots_tool.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/screenshot_file.cpp ${CMAKE_CURRENT_LIST_DIR}/screenshot_file.h)
 target_link_libraries(zefo_player_screenshots PRIVATE zefo_ui zefo_warnings)

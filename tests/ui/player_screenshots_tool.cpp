@@ -6,38 +6,17 @@
 #include "player_window.h"
 #include "playlist_model.h"
 #include "registry.h"
+#include "screenshot_file.h"
 #include "tray_icon.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QMenu>
-
-#include <cstdio>
-
-namespace {
-
-bool Save(QWidget& widget, const QString& dir, const char* name) {
-  QApplication::processEvents();
-  const QString path = QDir(dir).filePath(QString::fromLatin1(name));
-  if (!widget.grab().toImage().save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: zefo_player_screenshots OUTPUT_FOLDER\n");
-    return 2;
-  }
-  const QString dir = QString::fromLocal8Bit(argv[1]);
-  QDir().mkpath(dir);
+  const std::optional<QString> folder = zefo::test::ScreenshotFolder(argc, argv, "zefo_player_screenshots");
+  if (!folder) return 2;
+  const QString& dir = *folder;
 
   // The settings of a first start.
   zefo::MakeRegKey(zefo::RegKey);
@@ -56,16 +35,16 @@ int main(int argc, char** argv) {
   player.Playlist().AppendEntries(entries);
   player.Playlist().Select(1);
   player.show();
-  bool ok = Save(player, dir, "player.png");
+  bool ok = zefo::test::SaveScreenshot(player, dir, QStringLiteral("player.png"));
 
   opt.TogglePlaylist();
-  ok = Save(player, dir, "player-without-list.png") && ok;
+  ok = zefo::test::SaveScreenshot(player, dir, QStringLiteral("player-without-list.png")) && ok;
   opt.TogglePlaylist();
 
   player.Tray().SetWindowShown(true);
   QMenu* menu = player.Tray().Popup();
   menu->popup(QPoint(0, 0));
-  ok = Save(*menu, dir, "tray-menu.png") && ok;
+  ok = zefo::test::SaveScreenshot(*menu, dir, QStringLiteral("tray-menu.png")) && ok;
   menu->hide();
   player.FormDestroy();
   return ok ? 0 : 1;

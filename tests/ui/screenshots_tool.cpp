@@ -3,16 +3,14 @@
 
 #include "opt_window.h"
 #include "pictures.h"
+#include "screenshot_file.h"
 #include "splash_window.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFontDialog>
 #include <QImage>
 #include <QPainter>
 #include <QTabWidget>
-
-#include <cstdio>
 
 namespace {
 
@@ -34,43 +32,31 @@ QImage PictureSheet(int size) {
   return sheet;
 }
 
-bool Save(const QImage& image, const QString& dir, const QString& name) {
-  const QString path = QDir(dir).filePath(name);
-  if (!image.save(path)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: zefo_screenshots OUTPUT_FOLDER\n");
-    return 2;
-  }
-  const QString dir = QString::fromLocal8Bit(argv[1]);
-  QDir().mkpath(dir);
-  bool ok = Save(PictureSheet(16), dir, QStringLiteral("pictures-16.png"));
-  ok = Save(PictureSheet(64), dir, QStringLiteral("pictures-64.png")) && ok;
+  const std::optional<QString> folder = zefo::test::ScreenshotFolder(argc, argv, "zefo_screenshots");
+  if (!folder) return 2;
+  const QString& dir = *folder;
+  using zefo::test::SaveScreenshot;
+  bool ok = SaveScreenshot(PictureSheet(16), dir, QStringLiteral("pictures-16.png"));
+  ok = SaveScreenshot(PictureSheet(64), dir, QStringLiteral("pictures-64.png")) && ok;
 
   zefo::TOpt opt;
   opt.show();
   const char* tabs[] = {"options-about.png", "options-associations.png", "options-settings.png"};
   for (int i = 0; i < opt.Pager->count(); ++i) {
     opt.Pager->setCurrentIndex(i);
-    ok = Save(opt.grab().toImage(), dir, QString::fromLatin1(tabs[i])) && ok;
+    ok = SaveScreenshot(opt, dir, QString::fromLatin1(tabs[i])) && ok;
   }
   opt.FontDlg->show();
-  ok = Save(opt.FontDlg->grab().toImage(), dir, QStringLiteral("options-font-dialog.png")) && ok;
+  ok = SaveScreenshot(*opt.FontDlg, dir, QStringLiteral("options-font-dialog.png")) && ok;
   opt.FontDlg->hide();
   opt.hide();
 
   zefo::TSplash splash;
   splash.show();
-  ok = Save(splash.grab().toImage(), dir, QStringLiteral("splash.png")) && ok;
+  ok = SaveScreenshot(splash, dir, QStringLiteral("splash.png")) && ok;
   return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "replace_file.h"
 
+#include "atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,19 +11,6 @@
 
 namespace zefo {
 namespace {
-
-int WriteAll(int fd, const char* data, qsizetype size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= n;
-  }
-  return 0;
-}
 
 int CopyAll(int from, int to) {
   char buffer[64 * 1024];

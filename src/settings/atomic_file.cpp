@@ -26,21 +26,6 @@ FileIdentity IdentityFromStat(const struct stat& st) {
   return id;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    left -= n;
-  }
-  return true;
-}
-
 // Lets a test kill a writer at the worst moment: the new contents are on the
 // disk under the temporary name and the old file is still in place.
 void StallWhenTestAsks() {
@@ -52,6 +37,19 @@ void StallWhenTestAsks() {
 }
 
 }  // namespace
+
+int WriteAll(int fd, const char* data, qsizetype size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= n;
+  }
+  return 0;
+}
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
   return device == other.device && inode == other.inode && size == other.size &&
@@ -100,7 +98,7 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIde
                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   struct stat st {};
-  const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
+  const bool ok = WriteAll(fd, bytes.constData(), bytes.size()) == 0 && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
   ::close(fd);
   if (!ok) {
     ::unlink(temporary.constData());

@@ -37,6 +37,10 @@ struct FileContents {
 
 FileContents ReadWholeFile(const QString& path);
 
+// Writes all `size` bytes at `data` to `fd`, going on after interruptions.
+// Returns 0 or the errno of the write that failed.
+int WriteAll(int fd, const char* data, qsizetype size);
+
 // Writes `bytes` to `path` through "<path>.tmp" (callers serialise writers of
 // one path with a lock). Sets `written` to the new file's identity.
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIdentity* written);

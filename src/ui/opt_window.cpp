@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -154,7 +155,11 @@ void TOpt::PLFontClick() {
   if (player_ == nullptr) return;
   QWidget* list = player_->PlaylistView();
   const double dpi = list->logicalDpiY();
-  const std::optional<QFont> chosen = AskFont(PlaylistFontChoice(list->font(), dpi));
+  // Preset the face really shown: a design face that is not installed would
+  // leave the dialog at its own default, and OK would then change the font.
+  QFont shown = list->font();
+  shown.setFamily(QFontInfo(shown).family());
+  const std::optional<QFont> chosen = AskFont(PlaylistFontChoice(shown, dpi));
   if (!chosen) return;
   const QFont font = PlaylistFontChoice(*chosen, dpi);
   list->setFont(font);

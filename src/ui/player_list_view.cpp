@@ -3,8 +3,11 @@
 #include "design_font.h"
 #include "playlist_model.h"
 
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace zefo {
 
@@ -15,7 +18,9 @@ class FixedHeightDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), PlayerListView::kItemHeight};
+    // 16 pixels fit the design font; a larger chosen font gets taller rows.
+    const int height = std::max(PlayerListView::kItemHeight, QFontMetrics(option.font).height());
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height};
   }
 };
 

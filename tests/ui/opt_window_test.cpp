@@ -297,6 +297,19 @@ class OptFont : public OptWindow {
   QFont preset;
 };
 
+TEST_F(OptFont, DialogStartsAtTheFaceShownWhenTheDesignFaceIsMissing) {
+  QFont design(QStringLiteral("No Such Face Zefo"));
+  design.setPixelSize(13);
+  design.setBold(true);
+  player.list->setFont(design);
+  answer = std::nullopt;
+  opt.PLFontClick();
+
+  EXPECT_EQ(preset.family(), QFontInfo(design).family()) << "a face the dialog can find and select";
+  EXPECT_TRUE(preset.bold());
+  EXPECT_GT(preset.pointSize(), 0);
+}
+
 TEST_F(OptFont, ChosenFontIsShownAndWrittenAtOnce) {
   QFont chosen(QStringLiteral("DejaVu Serif"), 12);
   chosen.setBold(true);

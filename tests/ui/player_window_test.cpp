@@ -177,6 +177,16 @@ TEST_F(PlayerWindowTest, HidingTheListKeepsThePanelWhole) {
   EXPECT_EQ(p.PL()->height(), 129);
 }
 
+TEST_F(PlayerWindowTest, ListRowsAre16PixelsAndGrowWithALargerFont) {
+  TDarvPlayer& p = Create();
+  p.Playlist().AddEntry("/music/a.mp3");
+  EXPECT_EQ(p.PL()->sizeHintForRow(0), 16);
+  QFont large(QStringLiteral("DejaVu Serif"));
+  large.setPointSize(18);
+  p.PL()->setFont(large);
+  EXPECT_GE(p.PL()->sizeHintForRow(0), QFontMetrics(large).height()) << "descenders are not cut off";
+}
+
 TEST_F(PlayerWindowTest, CreationRestoresStoredSettings) {
   WriteRegStr(RegKey, val::L, QStringLiteral("150"));
   WriteRegStr(RegKey, val::T, QStringLiteral("60"));

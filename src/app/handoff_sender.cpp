@@ -14,6 +14,10 @@ namespace zefo {
 
 bool IsPlaylistParam(const QByteArray& params) { return params.toUpper().contains(".PLF"); }
 
+bool HandoffLineFits(const QByteArray& params) {
+  return IsPlaylistParam(params) || !(params.contains('\r') || params.contains('\n') || params.contains('\x1a'));
+}
+
 int WriteHandoffFile(const InstancePaths& paths, const QByteArray& params) {
   const QByteArray handoff = QFile::encodeName(paths.handoff);
   if (handoff.isEmpty()) return ENOENT;
@@ -39,7 +43,7 @@ void NotifyAndWait(const InstancePaths& paths) {
 }
 
 std::optional<int> TryQuickHandOff(const InstancePaths& paths, const QByteArray& params) {
-  if (params.isEmpty()) return std::nullopt;
+  if (params.isEmpty() || !HandoffLineFits(params)) return std::nullopt;
   {
     // A probe only: when it takes the lock, it lets go at once for the player.
     InstanceLock probe;

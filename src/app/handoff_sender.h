@@ -15,6 +15,10 @@ namespace zefo {
 // anywhere in them.
 bool IsPlaylistParam(const QByteArray& params);
 
+// False for an audio path the one-line hand-off file cannot hold: a line
+// break or Ctrl+Z in it would turn it into several entries.
+bool HandoffLineFits(const QByteArray& params);
+
 // Writes the hand-off file for `params`: a copy of the playlist they name
 // (a failed copy is not an error: the running instance then reloads whatever
 // the file holds), else `params` as its only line, ended by CR LF. Returns 0

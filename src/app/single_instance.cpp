@@ -67,6 +67,12 @@ int HandOff(const InstancePaths& paths, const QByteArray& params) {
     ShowBox({kAlreadyRunningText, kAlreadyRunningCaption, MessageBoxSpec::Icon::Warning});
     return 0;
   }
+  if (!HandoffLineFits(params)) {
+    ShowBox({QStringLiteral("Не могу передать проигрывателю путь с переводом строки:\n") +
+                 QString::fromLocal8Bit(params),
+             kApplicationTitle, MessageBoxSpec::Icon::Warning});
+    return 1;
+  }
   if (const int error = WriteHandoffFile(paths, params)) {
     ShowBox(UncaughtErrorBox(QString::fromStdString(IoError(error).what())));
     return 1;

@@ -218,6 +218,19 @@ TEST(Startup, UnwritableHandoffFileEndsWith1AndSendsNothing) {
   ::close(listener);
 }
 
+TEST(Startup, PathWithALineBreakIsRefusedInsteadOfBecomingTwoEntries) {
+  const UserFolders user = UserFolders::Make("linebreak");
+  FakeFirstInstance running(user);
+  WriteFile(running.paths.handoff, "OLD\r\n");
+
+  const Ended second = RunToEnd(user.Environment(), {"/music/a\nb.mp3"});
+  EXPECT_EQ(second.exitCode, 1);
+  ASSERT_EQ(user.Messages().size(), 1);
+  EXPECT_TRUE(user.Messages()[0].startsWith("Warning\tZefo\tНе могу передать")) << user.Messages()[0].toStdString();
+  EXPECT_TRUE(running.seen.isEmpty()) << "nothing was sent";
+  EXPECT_EQ(ReadFile(running.paths.handoff), "OLD\r\n");
+}
+
 TEST(Startup, KilledFirstInstanceLeavesALockTheNextStartTakesOver) {
   const UserFolders user = UserFolders::Make("killed");
   const InstancePaths paths = InstancePaths::In(user.ZefoRuntime());

@@ -15,7 +15,8 @@ namespace zefo {
 
 inline const QString kApplicationTitle = QStringLiteral("Zefo");
 
-// The box for an error that reached the event loop.
+// The box for an error that reached the event loop; steps that catch an
+// error so that the steps after them still run show the same box.
 MessageBoxSpec UncaughtErrorBox(const QString& text);
 void ShowUncaughtError(const std::exception& error);
 

@@ -3,7 +3,6 @@
 #include "audire_window.h"
 #include "dialog_binding.h"
 #include "handoff_server.h"
-#include "message_box.h"
 #include "opt_window.h"
 #include "paths.h"
 #include "player_deferred_start.h"
@@ -14,10 +13,9 @@
 #include "tag_edit_window.h"
 #include "tray_icon.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdlib>
-#include <exception>
 
 namespace zefo {
 
@@ -31,8 +29,6 @@ void MainWindows::RegisterPlaylistType() {}
 void MainWindows::FirstRunAssociations() {}
 
 void MainWindows::Create() {
-  // The program ends through its Exit commands only.
-  QApplication::setQuitOnLastWindowClosed(false);
   splash_ = std::make_unique<TSplash>();
   QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
   opt_ = std::make_unique<TOpt>();
@@ -47,14 +43,9 @@ void MainWindows::Create() {
 
 void MainWindows::ConnectHandoff(HandoffServer& server) {
   TDarvPlayer* player = player_.get();
-  QObject::connect(&server, &HandoffServer::handoffRequested, player, [player] {
-    // Shown here, so that the second start still gets its reply.
-    try {
-      ReceiveHandoff(player->Playlist(), player->Player());
-    } catch (const std::exception& error) {
-      ShowMessage({QString::fromUtf8(error.what()), QStringLiteral("Zefo"), MessageBoxSpec::Icon::Critical});
-    }
-  });
+  // An error rises to the event loop's box once the server has replied.
+  QObject::connect(&server, &HandoffServer::handoffRequested, player,
+                   [player] { ReceiveHandoff(player->Playlist(), player->Player()); });
 }
 
 void MainWindows::SetPersonalDir(const QString& dir) {

@@ -27,6 +27,6 @@ if(ZEFO_XCB_FOUND)
 endif()
 
 # MainWindows is the start-up's extension point (startup_windows.h) and takes
-# the hand-off from its HandoffServer; the executable links zefo_app.
-target_include_directories(zefo_ui PRIVATE ${CMAKE_SOURCE_DIR}/src/app)
-target_link_libraries(zefo_ui PRIVATE Qt6::Network)
+# the hand-off from its HandoffServer; the commands' error box is the event
+# loop's (zefo_application.h).
+target_link_libraries(zefo_ui PUBLIC zefo_app)

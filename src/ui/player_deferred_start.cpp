@@ -1,10 +1,10 @@
 #include "player_deferred_start.h"
 
 #include "audio_extensions.h"
-#include "message_box.h"
 #include "playback_control.h"
 #include "playlist_commands.h"
 #include "playlist_model.h"
+#include "zefo_application.h"
 
 #include <exception>
 
@@ -30,7 +30,7 @@ void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QB
       playback.PlayFile(model.Path(0));
     }
   } catch (const std::exception& error) {
-    ShowMessage({QString::fromUtf8(error.what()), QStringLiteral("Zefo"), MessageBoxSpec::Icon::Critical});
+    ShowUncaughtError(error);
   }
 }
 

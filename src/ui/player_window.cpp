@@ -2,7 +2,6 @@
 
 #include "engine_lifecycle.h"
 #include "info_view.h"
-#include "message_box.h"
 #include "opt_window.h"
 #include "pictures.h"
 #include "player_actions.h"
@@ -16,6 +15,7 @@
 #include "playlist_visibility.h"
 #include "plf_file.h"
 #include "tray_icon.h"
+#include "zefo_application.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,12 +34,6 @@
 namespace zefo {
 
 namespace {
-
-const QString kCommandCaption = QStringLiteral("Zefo");
-
-void ShowCommandError(const std::exception& error) {
-  ShowMessage({QString::fromUtf8(error.what()), kCommandCaption, MessageBoxSpec::Icon::Critical});
-}
 
 std::array<QIcon, TrayAnimation::kFrames> TrayFrames() {
   return {TrayFrame(0), TrayFrame(1), TrayFrame(2)};
@@ -234,7 +228,7 @@ void TDarvPlayer::FormDestroy() {
     SavePlaylistAtExit(playlist_, personalDir_);
   } catch (const std::exception& error) {
     // Reported, but the engine is still shut down and the settings saved.
-    ShowCommandError(error);
+    ShowUncaughtError(error);
   }
   ShutdownEngine(transport_);
   PlayerSettings settings;
@@ -334,7 +328,7 @@ void TDarvPlayer::SavePLClick() {
   try {
     SavePlaylist(playlist_, *file);
   } catch (const PlaylistWriteError& error) {
-    ShowMessage({error.message(), kCommandCaption, MessageBoxSpec::Icon::Critical});
+    ShowUncaughtError(error);
   }
 }
 

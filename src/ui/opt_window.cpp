@@ -52,18 +52,22 @@ TOpt::TOpt(QWidget* parent)
   Helper->setGeometry(265, 225, 146, 26);
   Helper->setAutoDefault(false);
 
-  FontDlg = new QFontDialog(this);
-  FontDlg->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
-  // The list font has no effects: hide the group with underline and strike-out.
-  for (QGroupBox* group : FontDlg->findChildren<QGroupBox*>())
-    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
-
   Connect();
   FormCreate();
   CentreOnScreen(*this);
 }
 
 TOpt::~TOpt() = default;
+
+QFontDialog* TOpt::FontDlg() {
+  if (fontDlg_ != nullptr) return fontDlg_;
+  fontDlg_ = new QFontDialog(this);
+  fontDlg_->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
+  // The list font has no effects: hide the group with underline and strike-out.
+  for (QGroupBox* group : fontDlg_->findChildren<QGroupBox*>())
+    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+  return fontDlg_;
+}
 
 void TOpt::Connect() {
   connect(CloseOpt, &QPushButton::clicked, this, &TOpt::CloseOptClick);
@@ -146,9 +150,10 @@ void TOpt::PLOnClick() {
 
 std::optional<QFont> TOpt::AskFont(const QFont& current) {
   if (choose_font_) return choose_font_(current);
-  FontDlg->setCurrentFont(current);
-  if (FontDlg->exec() != QDialog::Accepted) return std::nullopt;
-  return FontDlg->selectedFont();
+  QFontDialog* dialog = FontDlg();
+  dialog->setCurrentFont(current);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  return dialog->selectedFont();
 }
 
 void TOpt::PLFontClick() {

@@ -75,7 +75,9 @@ class TOpt : public QDialog {
   QTabWidget* Pager = nullptr;
   QPushButton* CloseOpt = nullptr;
   QPushButton* Helper = nullptr;
-  QFontDialog* FontDlg = nullptr;
+  // The playlist font's dialog, made when first asked for: building it reads
+  // the whole font list, which the start does not need.
+  QFontDialog* FontDlg();
 
   // About tab.
   QWidget* InfoSheet = nullptr;
@@ -129,6 +131,7 @@ class TOpt : public QDialog {
   void FormCreate();
   std::optional<QFont> AskFont(const QFont& current);
 
+  QFontDialog* fontDlg_ = nullptr;
   PlayerWindowPort* player_ = nullptr;
   UrlOpener open_url_;
   FontChooser choose_font_;

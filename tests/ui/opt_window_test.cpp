@@ -149,12 +149,20 @@ TEST_F(OptWindow, ControlsStartInTheirDesignState) {
   EXPECT_FALSE(opt.PLF->isChecked());
   EXPECT_TRUE(opt.ToSite->text().contains(credits::HomePage()));
   EXPECT_EQ(opt.Label6->text().count(QLatin1Char('\n')), 1) << "two credit lines";
-  ASSERT_NE(opt.FontDlg, nullptr);
-  EXPECT_TRUE(opt.FontDlg->testOption(QFontDialog::ScalableFonts));
-  const QList<QCheckBox*> effects = opt.FontDlg->findChildren<QCheckBox*>();
+  ASSERT_NE(opt.FontDlg(), nullptr);
+  EXPECT_TRUE(opt.FontDlg()->testOption(QFontDialog::ScalableFonts));
+  const QList<QCheckBox*> effects = opt.FontDlg()->findChildren<QCheckBox*>();
   EXPECT_FALSE(effects.isEmpty());
   for (const QCheckBox* effect : effects)
-    EXPECT_FALSE(effect->isVisibleTo(opt.FontDlg)) << effect->text().toStdString() << ": no effects for the list";
+    EXPECT_FALSE(effect->isVisibleTo(opt.FontDlg())) << effect->text().toStdString() << ": no effects for the list";
+}
+
+TEST_F(OptWindow, TheFontDialogIsMadeOnlyWhenTheFontIsFirstAskedFor) {
+  TOpt opt;
+  EXPECT_TRUE(opt.findChildren<QFontDialog*>().isEmpty()) << "the start does not need the font list";
+  QFontDialog* dialog = opt.FontDlg();
+  EXPECT_EQ(opt.FontDlg(), dialog);
+  EXPECT_EQ(opt.findChildren<QFontDialog*>().size(), 1);
 }
 
 TEST_F(OptWindow, CreationReadsTheBufferSetting) {

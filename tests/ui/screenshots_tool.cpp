@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     opt.Pager->setCurrentIndex(i);
     ok = SaveScreenshot(opt, dir, QString::fromLatin1(tabs[i])) && ok;
   }
-  opt.FontDlg->show();
-  ok = SaveScreenshot(*opt.FontDlg, dir, QStringLiteral("options-font-dialog.png")) && ok;
-  opt.FontDlg->hide();
+  opt.FontDlg()->show();
+  ok = SaveScreenshot(*opt.FontDlg(), dir, QStringLiteral("options-font-dialog.png")) && ok;
+  opt.FontDlg()->hide();
   opt.hide();
 
   zefo::TSplash splash;

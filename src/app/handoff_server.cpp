@@ -3,66 +3,182 @@
 #include "handoff_protocol.h"
 #include "peer_credentials.h"
 
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 namespace zefo {
 
+namespace {
+
+constexpr int kBacklog = 32;
+// Same-user peers beyond this many unanswered connections are refused.
+constexpr int kMaxOpenConnections = 64;
+// After accept fails for lack of descriptors, the listener rests this long.
+constexpr int kAcceptRetryMs = 100;
+
+}  // namespace
+
+// One accepted connection: its descriptor, what it has sent so far and the
+// time it has left to complete its line.
+class HandoffConnection : public QObject {
+ public:
+  HandoffConnection(int fd, QObject* parent) : QObject(parent), fd_(fd), readable_(fd, QSocketNotifier::Read, this) {
+    deadline_.setSingleShot(true);
+    deadline_.start(kHandoffReadTimeoutMs);
+  }
+  ~HandoffConnection() override {
+    if (fd_ >= 0) ::close(TakeFd());
+  }
+
+  int fd() const { return fd_; }
+  QSocketNotifier& readable() { return readable_; }
+  QTimer& deadline() { return deadline_; }
+  QByteArray received;
+
+  // Stops watching the connection and hands its descriptor to the caller.
+  int TakeFd() {
+    readable_.setEnabled(false);
+    deadline_.stop();
+    return std::exchange(fd_, -1);
+  }
+
+ private:
+  int fd_;
+  QSocketNotifier readable_;
+  QTimer deadline_;
+};
+
 HandoffServer::HandoffServer(const QString& socketPath, QObject* parent) : QObject(parent) {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
-  connect(&server_, &QLocalServer::newConnection, this, &HandoffServer::AcceptPending);
-  QLocalServer::removeServer(socketPath);
-  if (!server_.listen(socketPath))
-    qWarning("zefo: cannot listen for hand-offs on %s: %s", qPrintable(socketPath), qPrintable(server_.errorString()));
+  if (!Listen(QFile::encodeName(socketPath)))
+    qWarning("zefo: cannot listen for hand-offs on %s: %s", qPrintable(socketPath), qPrintable(error_));
+}
+
+HandoffServer::~HandoffServer() {
+  if (listenFd_ < 0) return;
+  ::close(listenFd_);
+  struct stat st {};
+  if (::stat(path_.constData(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) ::unlink(path_.constData());
+}
+
+bool HandoffServer::Listen(const QByteArray& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path) {
+    error_ = QStringLiteral("the socket path is empty or too long");
+    return false;
+  }
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  // Linux gives the socket file the mode of the socket's inode, so the file
+  // is user-only from the moment it exists; the chmod below makes sure.
+  ::fchmod(fd, 0600);
+  ::unlink(path.constData());  // a socket file left behind by an earlier instance
+  struct stat st {};
+  bool bound = false;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    bound = true;
+    if (::chmod(path.constData(), 0600) == 0 && ::stat(path.constData(), &st) == 0 && ::listen(fd, kBacklog) == 0) {
+      listenFd_ = fd;
+      path_ = path;
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+      acceptor_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+      connect(acceptor_, &QSocketNotifier::activated, this, &HandoffServer::AcceptPending);
+      return true;
+    }
+  }
+  error_ = QString::fromLocal8Bit(std::strerror(errno));
+  if (bound) ::unlink(path.constData());
+  ::close(fd);
+  return false;
 }
 
 void HandoffServer::AcceptPending() {
-  while (QLocalSocket* peer = server_.nextPendingConnection()) {
-    if (!PeerIsSameUser(static_cast<int>(peer->socketDescriptor()))) {
-      peer->abort();
-      peer->deleteLater();
+  for (;;) {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        // Out of descriptors or memory: the pending peer would wake us at once again.
+        acceptor_->setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, acceptor_, [notifier = acceptor_] { notifier->setEnabled(true); });
+      }
+      return;
+    }
+    if (open_ >= kMaxOpenConnections || !PeerIsSameUser(fd)) {
+      ::close(fd);
       continue;
     }
-    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { ReadMessage(peer); });
+    ++open_;
+    auto* peer = new HandoffConnection(fd, this);
+    connect(&peer->readable(), &QSocketNotifier::activated, this, [this, peer] { ReadMessage(peer); });
     // A peer that does not complete its line in time is dropped.
-    QTimer::singleShot(kHandoffReadTimeoutMs, peer, [peer] {
-      peer->abort();
-      peer->deleteLater();
-    });
-    if (peer->bytesAvailable() > 0) ReadMessage(peer);
+    connect(&peer->deadline(), &QTimer::timeout, this, [this, peer] { Drop(peer); });
   }
 }
 
-void HandoffServer::ReadMessage(QLocalSocket* peer) {
-  if (!peer->canReadLine()) {
-    if (peer->bytesAvailable() >= kMaxHandoffMessage) {
-      peer->abort();
-      peer->deleteLater();
+void HandoffServer::ReadMessage(HandoffConnection* peer) {
+  bool ended = false;  // the peer closed its side, or the connection failed
+  while (peer->received.size() <= kMaxHandoffMessage) {
+    char buffer[kMaxHandoffMessage + 1];
+    const ssize_t n = ::recv(peer->fd(), buffer, sizeof buffer, 0);
+    if (n > 0) {
+      peer->received.append(buffer, n);
+      continue;
     }
-    return;
+    if (n < 0 && errno == EINTR) continue;
+    ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    break;
   }
-  const QByteArray line = peer->readLine(kMaxHandoffMessage + 1);
-  if (line != kHandoffMessage || peer->bytesAvailable() > 0) {
-    peer->abort();
-    peer->deleteLater();
-    return;
+  const QByteArray& got = peer->received;
+  if (got.contains('\n')) {
+    // Anything besides the one line, also bytes after it, is not a hand-off.
+    if (got == kHandoffMessage) {
+      Handle(peer);
+    } else {
+      Drop(peer);
+    }
+  } else if (ended || got.size() >= kMaxHandoffMessage) {
+    Drop(peer);
   }
-  // One hand-off per connection, also when a handler runs a nested event loop.
-  disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
-  try {
-    emit handoffRequested();
-  } catch (...) {
-    // The error goes on to the event loop's box; the sender still gets its answer.
-    Reply(peer);
-    throw;
-  }
-  Reply(peer);
 }
 
-void HandoffServer::Reply(QLocalSocket* peer) {
-  peer->write(kHandoffReply);
-  peer->disconnectFromServer();
+void HandoffServer::Drop(HandoffConnection* peer) {
+  --open_;
+  ::close(peer->TakeFd());
+  peer->deleteLater();
+}
+
+void HandoffServer::Handle(HandoffConnection* peer) {
+  // One hand-off per connection, also when a handler runs a nested event
+  // loop; the descriptor lives on this stack frame until the reply.
+  --open_;
+  const int fd = peer->TakeFd();
+  peer->deleteLater();
+  struct ReplyWhenDone {
+    int fd;
+    // Also when a handler throws: the error goes on to the event loop's box,
+    // and the sender still gets its answer. A sender gone already costs no SIGPIPE.
+    ~ReplyWhenDone() {
+      ::send(fd, kHandoffReply, sizeof kHandoffReply - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::close(fd);
+    }
+  } reply{fd};
+  emit handoffRequested();
 }
 
 }  // namespace zefo

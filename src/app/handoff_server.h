@@ -1,18 +1,23 @@
 #pragma once
 
 // The receiving transport of the hand-off (wire format in handoff_protocol.h):
-// a local socket, user-only, on which the running instance listens from the
-// moment this object is made. It hears only peers of its own user, reads the
-// notification without ever blocking the thread, and replies after the
-// handlers connected to handoffRequested() have run.
+// a Unix-domain socket, user-only, on which the running instance listens from
+// the moment this object is made. It hears only peers of its own user, reads
+// the notification without ever blocking the thread, and replies after the
+// handlers connected to handoffRequested() have run. Qt Core only: the socket
+// is driven by QSocketNotifier.
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalSocket;
+#include <sys/types.h>
+
+class QSocketNotifier;
 
 namespace zefo {
+
+class HandoffConnection;
 
 class HandoffServer : public QObject {
   Q_OBJECT
@@ -21,20 +26,30 @@ class HandoffServer : public QObject {
   // Listens on `socketPath`, replacing a socket file left there by an earlier
   // instance. Only the holder of the instance lock may make one.
   explicit HandoffServer(const QString& socketPath, QObject* parent = nullptr);
+  // Stops listening and removes the socket file if it is still this one's.
+  ~HandoffServer() override;
 
-  bool isListening() const { return server_.isListening(); }
-  QString errorString() const { return server_.errorString(); }
+  bool isListening() const { return listenFd_ >= 0; }
+  QString errorString() const { return error_; }
 
  signals:
   // A second start has written the hand-off file and waits for the reply.
   void handoffRequested();
 
  private:
+  bool Listen(const QByteArray& path);
   void AcceptPending();
-  void ReadMessage(QLocalSocket* peer);
-  void Reply(QLocalSocket* peer);
+  void ReadMessage(HandoffConnection* peer);
+  void Drop(HandoffConnection* peer);
+  void Handle(HandoffConnection* peer);
 
-  QLocalServer server_;
+  int listenFd_ = -1;
+  QByteArray path_;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  QString error_;
+  QSocketNotifier* acceptor_ = nullptr;
+  int open_ = 0;  // connections accepted and not yet dropped or answered
 };
 
 }  // namespace zefo

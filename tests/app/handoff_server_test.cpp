@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -179,6 +180,18 @@ TEST(HandoffServer, TakesOverASocketFileLeftBehind) {
   EXPECT_EQ(NotifyRunningInstance(QFile::encodeName(path), 1000), NotifyResult::NoReceiver);
   HandoffServer server(path);
   EXPECT_TRUE(server.isListening()) << server.errorString().toStdString();
+  EXPECT_EQ(NotifyWhileServing(path), NotifyResult::Replied);
+}
+
+TEST(HandoffServer, RemovesItsSocketFileOnlyWhileItIsItsOwn) {
+  const QString path = SocketPath();
+  { HandoffServer server(path); }
+  EXPECT_FALSE(QFile::exists(path));
+  // A later server has bound its own file at the path: an earlier one leaves it.
+  auto first = std::make_unique<HandoffServer>(path);
+  HandoffServer second(path);
+  first.reset();
+  EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(NotifyWhileServing(path), NotifyResult::Replied);
 }
 

@@ -1,6 +1,7 @@
 #include "buffer_setting.h"
 
 #include "conversions.h"
+#include "engine_lifecycle.h"
 
 namespace zefo {
 
@@ -11,7 +12,7 @@ int BufferPositionFromSetting(const QString& stored) {
 }
 
 QString BufferIndicatorText(int position) {
-  return IntToStrS(position * kBufferStepMs) + QStringLiteral(" мс");
+  return IntToStrS(BufferLengthMs(position)) + QStringLiteral(" мс");
 }
 
 }  // namespace zefo

@@ -1,6 +1,7 @@
 #pragma once
 
-// The stream buffer setting BUF: a track bar position 1..10 in steps of 500 ms.
+// The stream buffer setting BUF: a track bar position 1..10 in steps of 500 ms
+// (the engine's BufferLengthMs).
 
 #include <QString>
 
@@ -9,7 +10,6 @@ namespace zefo {
 inline constexpr int kMinBufferPosition = 1;
 inline constexpr int kMaxBufferPosition = 10;
 inline constexpr int kDefaultBufferPosition = 4;
-inline constexpr int kBufferStepMs = 500;
 
 // The position a stored BUF gives: the number when it lies in 1..10,
 // else the default (missing, 0, too large or not a number).

@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "credits.h"
 #include "design_font.h"
+#include "engine_lifecycle.h"
 #include "keys.h"
 #include "message_box.h"
 #include "paths.h"
@@ -104,7 +105,7 @@ void TOpt::SaveSettings() const {
 
 void TOpt::TogglePlaylist() { PLOn->toggle(); }
 
-int TOpt::BufferLengthMs() const { return BASSBuf->value() * kBufferStepMs; }
+int TOpt::BufferLengthMs() const { return zefo::BufferLengthMs(BASSBuf->value()); }
 
 void TOpt::SetUrlOpener(UrlOpener opener) { open_url_ = std::move(opener); }
 

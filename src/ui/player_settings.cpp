@@ -20,7 +20,6 @@ PlayerSettings ReadPlayerSettings() {
   if (!fontName.isEmpty()) settings.font = PlaylistFontSetting{fontName, ReadInt(val::FNTS), ReadFlag(val::FNTB)};
   settings.autoRepeat = ReadFlag(val::R);
   settings.mixPL = ReadFlag(val::M);
-  settings.volume = ReadInt(val::V);
   settings.geometry = QRect(ReadInt(val::L), ReadInt(val::T), ReadInt(val::W), ReadInt(val::H));
   return settings;
 }

@@ -22,10 +22,11 @@ struct PlayerSettings {
   std::optional<PlaylistFontSetting> font;
   bool autoRepeat = false;  // R
   bool mixPL = false;       // M
-  int volume = 0;           // V, the volume bar's position (written here, restored by the transport)
+  int volume = 0;           // V, the volume bar's position: written here, read by RestoreVolumeSetting
   QRect geometry;           // L, T, W, H: the frame's position and the window's size
 };
 
+// All but V, which the transport restores itself.
 PlayerSettings ReadPlayerSettings();
 // L, T, H, W, R, M and V, in this order (the font is written when it is chosen).
 void WritePlayerSettings(const PlayerSettings& settings);

@@ -201,7 +201,7 @@ void TDarvPlayer::BindTransport() {
 }
 
 bool TDarvPlayer::FormCreate() {
-  if (!StartEngine(this, options_.BASSBuf != nullptr ? options_.BASSBuf->value() : 4)) return false;
+  if (!StartEngine(this, options_.BASSBuf->value())) return false;
   const PlayerSettings settings = ReadPlayerSettings();
   pl_->setFont(PlaylistFont(PlayerListView::DesignFont(), settings.font));
   transport_.SetAutoRepeat(settings.autoRepeat);

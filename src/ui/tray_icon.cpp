@@ -17,15 +17,9 @@ PlayerTray::PlayerTray(QMenu* popup, QAction* showApp, QAction* hideApp,
 
 bool PlayerTray::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void PlayerTray::SetActive(bool active) {
-  active_ = active;
-  icon_.setVisible(active);
-}
+void PlayerTray::SetActive(bool active) { icon_.setVisible(active); }
 
-void PlayerTray::SetHint(const QString& hint) {
-  hint_ = hint;
-  icon_.setToolTip(hint);
-}
+void PlayerTray::SetHint(const QString& hint) { icon_.setToolTip(hint); }
 
 void PlayerTray::SetWindowShown(bool shown) { popup_->setDefaultAction(shown ? hideApp_ : showApp_); }
 

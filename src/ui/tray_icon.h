@@ -30,11 +30,11 @@ class PlayerTray : public QObject {
   static bool Available();
 
   void SetActive(bool active);
-  bool Active() const { return active_; }
+  bool Active() const { return icon_.isVisible(); }
 
   // The tooltip (Hint).
   void SetHint(const QString& hint);
-  const QString& Hint() const { return hint_; }
+  QString Hint() const { return icon_.toolTip(); }
 
   void SetAnimated(bool animated) { animation_.SetAnimated(animated); }
   bool Animated() const { return animation_.Animated(); }
@@ -59,8 +59,6 @@ class PlayerTray : public QObject {
   std::array<QIcon, TrayAnimation::kFrames> frames_;
   QSystemTrayIcon icon_;
   TrayAnimation animation_;
-  QString hint_;
-  bool active_ = false;
 };
 
 }  // namespace zefo

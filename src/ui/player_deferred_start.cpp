@@ -1,6 +1,7 @@
 #include "player_deferred_start.h"
 
 #include "audio_extensions.h"
+#include "handoff_sender.h"
 #include "playback_control.h"
 #include "playlist_commands.h"
 #include "playlist_model.h"
@@ -21,7 +22,7 @@ void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QB
       LoadPlaylist(model, SavedPlaylistPath(personalDir));
       return;
     }
-    if (params.toUpper().contains(".PLF"))
+    if (IsPlaylistParam(params))
       LoadPlaylist(model, params);
     else if (ExtAllowed(params))
       model.AddEntry(params);

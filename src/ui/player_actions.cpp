@@ -23,7 +23,7 @@ QIcon PlayerActions::Image(int index) const {
   return images_(index);
 }
 
-QAction* PlayerActions::MakeAction(const MenuItemSpec& item, QObject* owner) {
+QAction* PlayerActions::MakeAction(const MenuItemRow& item, QObject* owner) {
   auto* action = new QAction(item.caption, owner);
   action->setObjectName(item.name);
   action->setIcon(Image(item.image));
@@ -48,11 +48,11 @@ QAction* PlayerActions::MakeAction(const MenuItemSpec& item, QObject* owner) {
 }
 
 void PlayerActions::BuildMainBar(QMenuBar* bar) {
-  for (const MenuSpec& spec : MainBarSpec()) {
-    QMenu* menu = bar->addMenu(spec.caption);
-    menu->setObjectName(spec.name);
-    menus_.insert(spec.name, menu);
-    for (const MenuItemSpec& item : spec.items) {
+  for (const MenuRow& row : MainBarTable()) {
+    QMenu* menu = bar->addMenu(row.caption);
+    menu->setObjectName(row.name);
+    menus_.insert(row.name, menu);
+    for (const MenuItemRow& item : row.items) {
       if (item.IsSeparator()) {
         menu->addSeparator();
         continue;
@@ -69,7 +69,7 @@ void PlayerActions::BuildMainBar(QMenuBar* bar) {
 void PlayerActions::BuildPopupMenu(QMenu* menu) {
   menu->setObjectName(QStringLiteral("xPopupMenu"));
   menus_.insert(menu->objectName(), menu);
-  for (const MenuItemSpec& item : PopupMenuSpec()) {
+  for (const MenuItemRow& item : PopupMenuTable()) {
     if (item.IsSeparator()) {
       menu->addSeparator();
       continue;
@@ -84,25 +84,25 @@ void PlayerActions::BuildToolBar(QToolBar* bar) {
   bar->setObjectName(QStringLiteral("Toolz"));
   bar->setIconSize(QSize(16, 16));
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  for (const ToolButtonSpec& spec : ToolBarSpec()) {
-    if (spec.IsSeparator()) {
+  for (const ToolButtonRow& row : ToolBarTable()) {
+    if (row.IsSeparator()) {
       bar->addSeparator();
       continue;
     }
     // No caption and no tooltip on the buttons: an action without text.
     auto* action = new QAction(bar);
-    action->setObjectName(spec.name);
-    action->setIcon(Image(spec.image));
-    const PlayerCommand cmd = spec.command;
+    action->setObjectName(row.name);
+    action->setIcon(Image(row.image));
+    const PlayerCommand cmd = row.command;
     connect(action, &QAction::triggered, this, [this, cmd] { emit command(cmd); });
     bar->addAction(action);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-      button->setObjectName(spec.name);
+      button->setObjectName(row.name);
       button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
       button->setAutoRaise(true);
       button->setFocusPolicy(Qt::TabFocus);
     }
-    actions_.insert(spec.name, action);
+    actions_.insert(row.name, action);
   }
 }
 

@@ -37,7 +37,7 @@ class PlayerActions : public QObject {
   void BuildPopupMenu(QMenu* menu);
   void BuildToolBar(QToolBar* bar);
 
-  // The item or button of that name (MenuItemSpec::name, ToolButtonSpec::name).
+  // The item or button of that name (MenuItemRow::name, ToolButtonRow::name).
   QAction* Action(const QString& name) const;
   QMenu* Menu(const QString& name) const;
   QIcon Image(int index) const;
@@ -49,7 +49,7 @@ class PlayerActions : public QObject {
   void command(zefo::PlayerCommand command);
 
  private:
-  QAction* MakeAction(const MenuItemSpec& item, QObject* owner);
+  QAction* MakeAction(const MenuItemRow& item, QObject* owner);
 
   QWidget* window_;
   ImageProvider images_;

@@ -7,19 +7,19 @@ namespace zefo {
 
 namespace {
 
-struct DialogSpec {
+struct DialogSetup {
   QFileDialog::AcceptMode mode;
   QString filter;
   QString suffix;
 };
 
-std::optional<QString> Run(QWidget* parent, const DialogSpec& spec, const QString& initialFolder, QString& folder,
+std::optional<QString> Run(QWidget* parent, const DialogSetup& setup, const QString& initialFolder, QString& folder,
                            QString& file) {
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(spec.mode);
-  dialog.setNameFilter(spec.filter);
-  dialog.setDefaultSuffix(spec.suffix);
-  if (spec.mode == QFileDialog::AcceptOpen) {
+  dialog.setAcceptMode(setup.mode);
+  dialog.setNameFilter(setup.filter);
+  dialog.setDefaultSuffix(setup.suffix);
+  if (setup.mode == QFileDialog::AcceptOpen) {
     dialog.setFileMode(QFileDialog::ExistingFile);
   } else {
     dialog.setFileMode(QFileDialog::AnyFile);

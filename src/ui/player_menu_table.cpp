@@ -6,27 +6,27 @@ namespace {
 
 using C = PlayerCommand;
 
-MenuItemSpec Item(const char* name, const char* caption, const char* shortcut, int picture, C command) {
+MenuItemRow Item(const char* name, const char* caption, const char* shortcut, int picture, C command) {
   return {QString::fromUtf8(name), QString::fromUtf8(caption), QString::fromLatin1(shortcut), picture, command};
 }
 
-MenuItemSpec Check(const char* name, const char* caption, const char* shortcut, C command) {
-  MenuItemSpec item = Item(name, caption, shortcut, kNoPicture, command);
+MenuItemRow Check(const char* name, const char* caption, const char* shortcut, C command) {
+  MenuItemRow item = Item(name, caption, shortcut, kNoPicture, command);
   item.checkable = true;
   return item;
 }
 
-MenuItemSpec Default(MenuItemSpec item) {
+MenuItemRow Default(MenuItemRow item) {
   item.isDefault = true;
   return item;
 }
 
-MenuItemSpec Separator() { return {}; }
+MenuItemRow Separator() { return {}; }
 
 }  // namespace
 
-const QList<MenuSpec>& MainBarSpec() {
-  static const QList<MenuSpec> menus = {
+const QList<MenuRow>& MainBarTable() {
+  static const QList<MenuRow> menus = {
       {QStringLiteral("N1"), QStringLiteral("Плейер"),
        {Item("Options", "Настройки", "", kPicSettings, C::xOptShowClick),
         Item("ShowPL", "Список вкл/выкл.", "Ctrl+Alt+L", kPicPlaylist, C::xShowPLClick),
@@ -62,8 +62,8 @@ const QList<MenuSpec>& MainBarSpec() {
   return menus;
 }
 
-const QList<MenuItemSpec>& PopupMenuSpec() {
-  static const QList<MenuItemSpec> items = {
+const QList<MenuItemRow>& PopupMenuTable() {
+  static const QList<MenuItemRow> items = {
       Default(Item("ShowApp", "Показать", "", kNoPicture, C::ShowAppClick)),
       Item("HideApp", "Скрыть", "", kNoPicture, C::HideAppClick),
       Separator(),
@@ -80,8 +80,8 @@ const QList<MenuItemSpec>& PopupMenuSpec() {
   return items;
 }
 
-const QList<ToolButtonSpec>& ToolBarSpec() {
-  static const QList<ToolButtonSpec> buttons = {
+const QList<ToolButtonRow>& ToolBarTable() {
+  static const QList<ToolButtonRow> buttons = {
       {QStringLiteral("xPlayOrPause"), kPicPlay, C::xPlayOrPauseClick},
       {QStringLiteral("xStop"), kPicStop, C::xStopClick},
       {QStringLiteral("xGoBack"), kPicPrevious, C::xGoBackClick},

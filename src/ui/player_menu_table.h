@@ -14,7 +14,7 @@ namespace zefo {
 // No picture (the images themselves are the indexes of pictures.h).
 inline constexpr int kNoPicture = -1;
 
-struct MenuItemSpec {
+struct MenuItemRow {
   QString name;      // empty for a separator
   QString caption;
   QString shortcut;  // QKeySequence's portable text; empty for none
@@ -26,13 +26,13 @@ struct MenuItemSpec {
   bool IsSeparator() const { return name.isEmpty(); }
 };
 
-struct MenuSpec {
+struct MenuRow {
   QString name;
   QString caption;
-  QList<MenuItemSpec> items;
+  QList<MenuItemRow> items;
 };
 
-struct ToolButtonSpec {
+struct ToolButtonRow {
   QString name;  // empty for a separator
   int image = kNoPicture;
   PlayerCommand command = PlayerCommand::None;
@@ -41,10 +41,10 @@ struct ToolButtonSpec {
 };
 
 // MainBar: the menus "Плейер", "Список" and "Аудио".
-const QList<MenuSpec>& MainBarSpec();
+const QList<MenuRow>& MainBarTable();
 // xPopupMenu, the tray icon's menu.
-const QList<MenuItemSpec>& PopupMenuSpec();
+const QList<MenuItemRow>& PopupMenuTable();
 // Toolz, left to right.
-const QList<ToolButtonSpec>& ToolBarSpec();
+const QList<ToolButtonRow>& ToolBarTable();
 
 }  // namespace zefo

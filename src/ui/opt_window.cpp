@@ -32,7 +32,7 @@ namespace zefo {
 TOpt::TOpt(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      open_url_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   setWindowTitle(QStringLiteral("Настройки программы"));
   setWindowIcon(WindowIcon());
   setFont(DialogFont());
@@ -107,9 +107,9 @@ void TOpt::TogglePlaylist() { PLOn->toggle(); }
 
 int TOpt::BufferLengthMs() const { return zefo::BufferLengthMs(BASSBuf->value()); }
 
-void TOpt::SetUrlOpener(UrlOpener opener) { open_url_ = std::move(opener); }
+void TOpt::SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
-void TOpt::SetFontChooser(FontChooser chooser) { choose_font_ = std::move(chooser); }
+void TOpt::SetFontChooser(FontChooser chooser) { chooseFont_ = std::move(chooser); }
 
 void TOpt::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -150,7 +150,7 @@ void TOpt::PLOnClick() {
 }
 
 std::optional<QFont> TOpt::AskFont(const QFont& current) {
-  if (choose_font_) return choose_font_(current);
+  if (chooseFont_) return chooseFont_(current);
   QFontDialog* dialog = FontDlg();
   dialog->setCurrentFont(current);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
@@ -191,12 +191,12 @@ void TOpt::IPAlphValChange() {
 
 void TOpt::HelperClick() {
   const QString path = ReadMePath(ExeDir(), InstalledDataDir());
-  if (!path.isEmpty() && open_url_(QUrl::fromLocalFile(path))) return;
+  if (!path.isEmpty() && openUrl_(QUrl::fromLocalFile(path))) return;
   ShowMessage({QStringLiteral("Не могу найти Блокнот!!!"), QStringLiteral("Ошибка запуска :"),
                MessageBoxSpec::Icon::Warning});
 }
 
-void TOpt::ToSiteClick() { open_url_(QUrl(credits::HomePage())); }
+void TOpt::ToSiteClick() { openUrl_(QUrl(credits::HomePage())); }
 
 void TOpt::SelAllClick() { MyExts->selectAll(); }
 

@@ -133,8 +133,8 @@ class TOpt : public QDialog {
 
   QFontDialog* fontDlg_ = nullptr;
   PlayerWindowPort* player_ = nullptr;
-  UrlOpener open_url_;
-  FontChooser choose_font_;
+  UrlOpener openUrl_;
+  FontChooser chooseFont_;
 };
 
 }  // namespace zefo

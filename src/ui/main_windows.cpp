@@ -49,7 +49,6 @@ void MainWindows::ConnectHandoff(HandoffServer& server) {
 }
 
 void MainWindows::SetPersonalDir(const QString& dir) {
-  personalDir_ = dir;
   if (player_) player_->SetPersonalDir(dir);
 }
 
@@ -58,7 +57,7 @@ void MainWindows::ShowMainWindow() {
 }
 
 void MainWindows::WaitSplashTimer() {
-  LoadStartPlaylist(player_->Playlist(), player_->Player(), JoinedParams(), personalDir_);
+  LoadStartPlaylist(player_->Playlist(), player_->Player(), JoinedParams(), player_->PersonalDir());
   splash_->hide();
   player_->UpdateTrayAvailability();
   if (ReadWindowShown() || !player_->TrayAvailable()) player_->ShowAppClick();

@@ -50,7 +50,6 @@ class MainWindows : public StartupWindows {
   std::unique_ptr<TTagEdit> tagEdit_;
   std::unique_ptr<TDarvPlayer> player_;
   std::unique_ptr<TAudire> audire_;
-  QString personalDir_;
 };
 
 }  // namespace zefo

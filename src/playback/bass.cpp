@@ -71,15 +71,9 @@ bool BASS_StreamPlay(HSTREAM handle, bool /*flush*/, std::uint32_t /*flags*/) {
   return handle != 0 && Engine::Instance().Play(handle);
 }
 
-bool BASS_ChannelPause(HCHANNEL handle) {
-  const auto stream = Find(handle);
-  return stream && stream->Pause();
-}
+bool BASS_ChannelPause(HCHANNEL handle) { return handle != 0 && Engine::Instance().Pause(handle); }
 
-bool BASS_ChannelResume(HCHANNEL handle) {
-  const auto stream = Find(handle);
-  return stream && stream->Resume();
-}
+bool BASS_ChannelResume(HCHANNEL handle) { return handle != 0 && Engine::Instance().Resume(handle); }
 
 std::uint64_t BASS_ChannelGetPosition(HCHANNEL handle) {
   const auto stream = Find(handle);
@@ -88,7 +82,7 @@ std::uint64_t BASS_ChannelGetPosition(HCHANNEL handle) {
 
 bool BASS_ChannelSetPosition(HCHANNEL handle, std::uint64_t pos) {
   const auto stream = Find(handle);
-  return stream && stream->SetPosition(pos / stream->Format().FrameBytes());
+  return stream && Engine::Instance().SetPosition(handle, pos / stream->Format().FrameBytes());
 }
 
 float BASS_ChannelBytes2Seconds(HCHANNEL handle, std::uint64_t pos) {

@@ -10,30 +10,64 @@ Engine& Engine::Instance() {
   return engine;
 }
 
-Engine::~Engine() { Free(); }
+Engine::Engine() {
+  output_.SetEndNotice(&Engine::StreamEnded, this);
+  idle_thread_ = std::thread(&Engine::IdleLoop, this);
+}
+
+Engine::~Engine() {
+  Free();
+  {
+    std::lock_guard wake(wake_mutex_);
+    quit_ = true;
+  }
+  wake_cv_.notify_one();
+  idle_thread_.join();
+}
 
 bool Engine::Init(std::uint32_t rate) {
   std::lock_guard lock(mutex_);
-  if (output_.IsOpen() || !output_.Open(rate)) return false;
+  if (output_.HasBegun() || !output_.Begin(rate)) return false;
+  // Opened once to learn that a device exists; the idle thread closes it
+  // unless something plays soon.
+  if (!output_.Open()) {
+    output_.End();
+    return false;
+  }
   output_.SetVolume(volume_);
-  return output_.Start();
+  started_ = true;
+  output_.Start();
+  idle_since_.reset();
+  WakeIdleThread();
+  return true;
 }
 
 bool Engine::Start() {
   std::lock_guard lock(mutex_);
-  return output_.Start();
+  if (!output_.HasBegun()) return false;
+  started_ = true;
+  if (output_.AnyPlaying()) return RunOutputLocked();
+  output_.Start();
+  return true;
 }
 
 bool Engine::Stop() {
   std::lock_guard lock(mutex_);
-  return output_.Stop();
+  if (!output_.HasBegun()) return false;
+  started_ = false;
+  output_.Stop();
+  for (const auto& stream : streams_.All()) stream->Settle();
+  WakeIdleThread();
+  return true;
 }
 
 bool Engine::Free() {
   std::lock_guard lock(mutex_);
-  if (!output_.IsOpen()) return false;
+  if (!output_.HasBegun()) return false;
   StopAllLocked();
-  output_.Close();
+  output_.DetachAll();
+  output_.End();
+  started_ = false;
   return true;
 }
 
@@ -44,14 +78,20 @@ void Engine::StopAllLocked() {
   }
 }
 
+bool Engine::RunOutputLocked() {
+  idle_since_.reset();
+  if (!started_) return true;
+  return output_.Open() && output_.Start();
+}
+
 std::uint32_t Engine::Volume() {
   std::lock_guard lock(mutex_);
-  return output_.IsOpen() ? volume_ : static_cast<std::uint32_t>(-1);
+  return output_.HasBegun() ? volume_ : static_cast<std::uint32_t>(-1);
 }
 
 bool Engine::SetVolume(std::uint32_t volume) {
   std::lock_guard lock(mutex_);
-  if (!output_.IsOpen() || volume > 100) return false;
+  if (!output_.HasBegun() || volume > 100) return false;
   volume_ = volume;
   output_.SetVolume(volume);
   return true;
@@ -66,8 +106,33 @@ bool Engine::Play(std::uint32_t handle) {
   std::lock_guard lock(mutex_);
   // Looked up under the lock so that a concurrent FreeStream cannot miss it.
   const auto stream = streams_.Find(handle);
-  if (!stream || !output_.IsOpen() || !stream->Play(output_.Rate())) return false;
+  if (!stream || !output_.HasBegun()) return false;
+  if (!stream->Play(output_.Rate(), Output::DeviceFrames(output_.Rate()))) return false;
   output_.Attach(stream);
+  return RunOutputLocked();
+}
+
+bool Engine::Pause(std::uint32_t handle) {
+  const auto stream = streams_.Find(handle);
+  if (!stream || !stream->Pause()) return false;
+  WakeIdleThread();
+  return true;
+}
+
+bool Engine::Resume(std::uint32_t handle) {
+  std::lock_guard lock(mutex_);
+  const auto stream = streams_.Find(handle);
+  if (!stream || !stream->Resume()) return false;
+  if (output_.HasBegun()) RunOutputLocked();
+  return true;
+}
+
+bool Engine::SetPosition(std::uint32_t handle, std::uint64_t frame) {
+  std::lock_guard lock(mutex_);
+  const auto stream = streams_.Find(handle);
+  if (!stream || !stream->SetPosition(frame)) return false;
+  // A stream that had played out plays again.
+  if (output_.HasBegun() && stream->IsPlaying()) RunOutputLocked();
   return true;
 }
 
@@ -77,7 +142,63 @@ bool Engine::FreeStream(std::uint32_t handle) {
   std::lock_guard lock(mutex_);
   output_.Detach(stream.get());
   stream->Stop();
+  WakeIdleThread();
   return true;
+}
+
+bool Engine::DeviceOpen() {
+  std::lock_guard lock(mutex_);
+  return output_.IsOpen();
+}
+
+void Engine::SetIdleDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  idle_delay_ = delay;
+  WakeIdleThread();
+}
+
+void Engine::WakeIdleThread() {
+  {
+    std::lock_guard wake(wake_mutex_);
+    wake_ = true;
+  }
+  wake_cv_.notify_one();
+}
+
+void Engine::StreamEnded(void* self) { static_cast<Engine*>(self)->WakeIdleThread(); }
+
+void Engine::IdleLoop() {
+  std::optional<Clock::time_point> deadline;
+  for (;;) {
+    {
+      std::unique_lock wake(wake_mutex_);
+      const auto woken = [&] { return wake_ || quit_; };
+      if (deadline) {
+        wake_cv_.wait_until(wake, *deadline, woken);
+      } else {
+        wake_cv_.wait(wake, woken);
+      }
+      if (quit_) return;
+      wake_ = false;
+    }
+    std::lock_guard lock(mutex_);
+    deadline = CheckIdleLocked();
+  }
+}
+
+// Closes the device once nothing has played on it for the idle delay;
+// returns when to look again, if at all.
+std::optional<Engine::Clock::time_point> Engine::CheckIdleLocked() {
+  if (!output_.IsOpen() || (started_ && output_.AnyPlaying())) {
+    idle_since_.reset();
+    return std::nullopt;
+  }
+  const Clock::time_point now = Clock::now();
+  if (!idle_since_) idle_since_ = now;
+  if (now - *idle_since_ < idle_delay_) return *idle_since_ + idle_delay_;
+  output_.Close();
+  idle_since_.reset();
+  return std::nullopt;
 }
 
 }  // namespace zefo::engine

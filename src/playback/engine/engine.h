@@ -4,9 +4,13 @@
 #include "stream_table.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace zefo::engine {
 
@@ -14,7 +18,9 @@ class Decoder;
 class Stream;
 
 // The process's one engine: the output device, the stream table and the
-// settings that BASS_* calls change.
+// settings that BASS_* calls change. The device is open only while a stream
+// plays and for a short while after: an idle thread closes it once nothing
+// has played for the idle delay, and playing opens it again.
 class Engine {
  public:
   static Engine& Instance();
@@ -33,17 +39,40 @@ class Engine {
   std::uint32_t Add(std::unique_ptr<Decoder> decoder);
   std::shared_ptr<Stream> Find(std::uint32_t handle) const { return streams_.Find(handle); }
   bool Play(std::uint32_t handle);
+  bool Pause(std::uint32_t handle);
+  bool Resume(std::uint32_t handle);
+  bool SetPosition(std::uint32_t handle, std::uint64_t frame);
   bool FreeStream(std::uint32_t handle);
 
- private:
-  Engine() = default;
-  void StopAllLocked();
+  // For tests: whether the output device is open now, and the idle delay.
+  bool DeviceOpen();
+  void SetIdleDelay(std::chrono::milliseconds delay);
 
-  std::mutex mutex_;  // guards the output's life and what plays on it
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  Engine();
+  void StopAllLocked();
+  bool RunOutputLocked();
+  void WakeIdleThread();
+  static void StreamEnded(void* self);
+  void IdleLoop();
+  std::optional<Clock::time_point> CheckIdleLocked();
+
+  std::mutex mutex_;  // guards the output's life and what plays on it, and the fields below
   Output output_;
+  bool started_ = false;  // between BASS_Start (or BASS_Init) and BASS_Stop
   std::uint32_t volume_ = 100;
+  std::optional<Clock::time_point> idle_since_;
+  Clock::duration idle_delay_ = std::chrono::seconds(3);
   StreamTable streams_;
   std::atomic<std::uint32_t> buffer_ms_{500};
+
+  std::mutex wake_mutex_;  // guards wake_ and quit_; never held while taking mutex_
+  std::condition_variable wake_cv_;
+  bool wake_ = false;
+  bool quit_ = false;
+  std::thread idle_thread_;
 };
 
 }  // namespace zefo::engine

@@ -5,35 +5,53 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zefo::engine {
-namespace {
 
-constexpr Uint16 kDeviceFrames = 1024;
+Output::~Output() { End(); }
 
-}  // namespace
+std::uint32_t Output::DeviceFrames(std::uint32_t rate) {
+  // The largest power of two within 200 ms (8192 frames at 44100 Hz): the
+  // sound server then wakes for Zefo a few times a second, not every few ms.
+  std::uint32_t frames = 256;
+  while (frames * 2 <= rate / 5) frames *= 2;
+  return frames;
+}
 
-Output::~Output() { Close(); }
-
-bool Output::Open(std::uint32_t rate) {
-  if (device_ != 0 || rate == 0) return false;
+bool Output::Begin(std::uint32_t rate) {
+  if (rate_ != 0 || rate == 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  rate_ = rate;
+  return true;
+}
+
+void Output::End() {
+  if (rate_ == 0) return;
+  Close();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  rate_ = 0;
+}
+
+bool Output::Open() {
+  if (device_ != 0 || rate_ == 0) return device_ != 0;
   SDL_AudioSpec want{};
-  want.freq = static_cast<int>(rate);
+  want.freq = static_cast<int>(rate_);
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = kDeviceFrames;
+  want.samples = static_cast<Uint16>(DeviceFrames(rate_));
   want.callback = &Output::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device really takes.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  if (device == 0) return false;
+  // A real device plays about one buffer ahead of the one being filled; the
+  // dummy and disk drivers take each buffer as it is filled.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool immediate = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+  ahead_frames_ = immediate ? 0 : want.samples;
   device_ = device;
-  rate_ = rate;
   return true;
 }
 
@@ -41,10 +59,6 @@ void Output::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
-  rate_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  std::lock_guard lock(mixer_mutex_);
-  streams_.clear();
 }
 
 bool Output::Start() {
@@ -69,20 +83,35 @@ void Output::Detach(const Stream* stream) {
   std::erase_if(streams_, [stream](const std::shared_ptr<Stream>& s) { return s.get() == stream; });
 }
 
+void Output::DetachAll() {
+  std::lock_guard lock(mixer_mutex_);
+  streams_.clear();
+}
+
+bool Output::AnyPlaying() {
+  std::lock_guard lock(mixer_mutex_);
+  return std::any_of(streams_.begin(), streams_.end(), [](const auto& s) { return s->IsPlaying(); });
+}
+
 void Output::Callback(void* self, std::uint8_t* out, int bytes) {
   static_cast<Output*>(self)->Fill(reinterpret_cast<std::int16_t*>(out),
                                    static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
 }
 
 void Output::Fill(std::int16_t* out, std::size_t frames) {
-  std::lock_guard lock(mixer_mutex_);
-  mix_.assign(frames * 2, 0);
-  for (const auto& stream : streams_) stream->MixInto(mix_.data(), frames);
-  const std::int64_t gain = gain_.load();
-  for (std::size_t i = 0; i < frames * 2; ++i) {
-    const std::int64_t scaled = (std::int64_t{mix_[i]} * gain) >> 16;
-    out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(scaled, -32768, 32767));
+  bool ended = false;
+  {
+    std::lock_guard lock(mixer_mutex_);
+    mix_.assign(frames * 2, 0);
+    const Clock::time_point now = Clock::now();
+    for (const auto& stream : streams_) ended |= stream->MixInto(mix_.data(), frames, now, ahead_frames_);
+    const std::int64_t gain = gain_.load();
+    for (std::size_t i = 0; i < frames * 2; ++i) {
+      const std::int64_t scaled = (std::int64_t{mix_[i]} * gain) >> 16;
+      out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(scaled, -32768, 32767));
+    }
   }
+  if (ended && end_notice_ != nullptr) end_notice_(end_context_);
 }
 
 }  // namespace zefo::engine

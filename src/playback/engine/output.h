@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,19 +12,31 @@ namespace zefo::engine {
 class Stream;
 
 // The SDL output device: 16-bit stereo at one rate, mixing the streams that
-// are attached to it and applying the software volume.
+// are attached to it and applying the software volume. The audio subsystem
+// lives from Begin to End; the device itself is opened and closed in between
+// as playing needs it, and streams stay attached across that.
 class Output {
  public:
+  using Clock = std::chrono::steady_clock;
+
   Output() = default;
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Opens the default output device; false when none can be opened.
-  bool Open(std::uint32_t rate);
+  // Starts the audio subsystem for devices at `rate`; false when it cannot.
+  bool Begin(std::uint32_t rate);
+  // Closes the device and ends the subsystem.
+  void End();
+  bool HasBegun() const { return rate_ != 0; }
+  std::uint32_t Rate() const { return rate_; }
+  // The frames a device asks for at each callback at this rate.
+  static std::uint32_t DeviceFrames(std::uint32_t rate);
+
+  // Opens the default output device, halted; false when none can be opened.
+  bool Open();
   void Close();
   bool IsOpen() const { return device_ != 0; }
-  std::uint32_t Rate() const { return rate_; }
 
   // Starts or halts the device's callbacks.
   bool Start();
@@ -35,6 +48,15 @@ class Output {
   void Attach(const std::shared_ptr<Stream>& stream);
   // Once this returns the callback no longer touches the stream.
   void Detach(const Stream* stream);
+  void DetachAll();
+  bool AnyPlaying();
+
+  // Called from the device's thread, outside any lock of the output, after a
+  // stream has played out.
+  void SetEndNotice(void (*notice)(void*), void* context) {
+    end_notice_ = notice;
+    end_context_ = context;
+  }
 
  private:
   static constexpr std::int32_t kUnityGain = 1 << 16;
@@ -43,7 +65,10 @@ class Output {
 
   std::uint32_t device_ = 0;
   std::uint32_t rate_ = 0;
+  std::size_t ahead_frames_ = 0;  // frames the device holds before a callback's own
   std::atomic<std::int32_t> gain_{kUnityGain};
+  void (*end_notice_)(void*) = nullptr;
+  void* end_context_ = nullptr;
   std::mutex mixer_mutex_;  // guards streams_ and mix_
   std::vector<std::shared_ptr<Stream>> streams_;
   std::vector<std::int32_t> mix_;

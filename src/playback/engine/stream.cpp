@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t kOutputFramesPerStep = 2048;
 constexpr std::size_t kConverterSlack = 512;
 constexpr std::uint32_t kMinBufferMs = 100;
+// How long the callback waits for a decoder that has not yet filled a device
+// buffer (just after a start or a seek) rather than play a fragment and a gap.
+constexpr std::chrono::milliseconds kFillWait{20};
 
 }  // namespace
 
@@ -37,11 +40,12 @@ void Stream::FlushLocked(std::uint64_t frame) {
   if (ring_) ring_->Clear();
   base_frame_ = frame;
   consumed_frames_ = 0;
+  settled_frames_ = 0;
   decoded_all_ = false;
   wake_decoder_.notify_one();
 }
 
-bool Stream::Play(std::uint32_t output_rate) {
+bool Stream::Play(std::uint32_t output_rate, std::size_t device_frames) {
   std::lock_guard control(control_mutex_);
   if (output_rate == 0) return false;
   std::unique_lock lock(mutex_);
@@ -53,7 +57,7 @@ bool Stream::Play(std::uint32_t output_rate) {
     lock.lock();
     output_rate_ = output_rate;
     const std::size_t buffered = std::size_t{buffer_ms_} * output_rate / 1000;
-    ring_ = std::make_unique<PcmRing>(std::max(buffered, 2 * RoomNeededLocked()));
+    ring_ = std::make_unique<PcmRing>(std::max({buffered, 2 * RoomNeededLocked(), 2 * device_frames}));
     quit_ = false;
     thread_ = std::thread(&Stream::DecodeLoop, this, std::move(converter));
   }
@@ -66,6 +70,8 @@ bool Stream::Pause() {
   std::lock_guard lock(mutex_);
   if (state_ != State::kPlaying) return false;
   state_ = State::kPaused;
+  // What the device already holds plays out; the position stands where it ends.
+  settled_frames_ = consumed_frames_;
   return true;
 }
 
@@ -82,6 +88,7 @@ bool Stream::SetPosition(std::uint64_t frame) {
   if (state_ == State::kStopped) {
     base_frame_ = frame;
     consumed_frames_ = 0;
+    settled_frames_ = 0;
     return true;
   }
   FlushLocked(frame);
@@ -90,10 +97,21 @@ bool Stream::SetPosition(std::uint64_t frame) {
   return true;
 }
 
+std::uint64_t Stream::HeardOutputFramesLocked() const {
+  std::uint64_t unheard = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (heard_by_ > now) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(heard_by_ - now).count();
+    unheard = static_cast<std::uint64_t>(ns) * output_rate_ / 1'000'000'000;
+  }
+  return consumed_frames_ - std::min(unheard, consumed_frames_ - settled_frames_);
+}
+
 std::uint64_t Stream::HeardFrameLocked() const {
-  if (state_ == State::kEnded) return end_frame_;
   if (output_rate_ == 0) return base_frame_;
-  std::uint64_t frame = base_frame_ + consumed_frames_ * format_.rate / output_rate_;
+  const std::uint64_t heard = HeardOutputFramesLocked();
+  if (state_ == State::kEnded && heard == consumed_frames_) return end_frame_;
+  std::uint64_t frame = base_frame_ + heard * format_.rate / output_rate_;
   if (decoded_all_) frame = std::min(frame, end_frame_);
   return frame;
 }
@@ -119,6 +137,7 @@ void Stream::StopThread() {
     if (state_ != State::kStopped) {
       base_frame_ = HeardFrameLocked();
       consumed_frames_ = 0;
+      settled_frames_ = 0;
     }
     state_ = State::kStopped;
     quit_ = true;
@@ -127,15 +146,34 @@ void Stream::StopThread() {
   if (thread_.joinable()) thread_.join();
 }
 
-void Stream::MixInto(std::int32_t* mix, std::size_t frames) {
+void Stream::Settle() {
   std::lock_guard lock(mutex_);
-  if (state_ != State::kPlaying) return;
+  settled_frames_ = consumed_frames_;
+}
+
+bool Stream::MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now,
+                     std::size_t ahead) {
+  std::unique_lock lock(mutex_);
+  if (state_ != State::kPlaying) return false;
+  if (!decoded_all_ && ring_->Available() < frames) {
+    mixer_waiting_ = true;
+    filled_.wait_for(lock, kFillWait,
+                     [&] { return state_ != State::kPlaying || decoded_all_ || ring_->Available() >= frames; });
+    mixer_waiting_ = false;
+    if (state_ != State::kPlaying) return false;
+  }
   const std::size_t room = RoomNeededLocked();
   const bool decoder_was_waiting = ring_->Free() < room;
   const std::size_t got = ring_->MixInto(mix, frames);
   consumed_frames_ += got;
-  if (got < frames && decoded_all_ && ring_->Available() == 0) state_ = State::kEnded;
+  heard_by_ = now + std::chrono::nanoseconds(static_cast<std::int64_t>((ahead + got) * 1'000'000'000ULL / output_rate_));
+  bool ended = false;
+  if (got < frames && decoded_all_ && ring_->Available() == 0) {
+    state_ = State::kEnded;
+    ended = true;
+  }
   if (decoder_was_waiting && ring_->Free() >= room) wake_decoder_.notify_one();
+  return ended;
 }
 
 void Stream::DecodeLoop(std::unique_ptr<RateConverter> converter) {
@@ -186,6 +224,7 @@ void Stream::DecodeLoop(std::unique_ptr<RateConverter> converter) {
       decoded_all_ = true;
       end_frame_ = decoder_frame;
     }
+    if (mixer_waiting_) filled_.notify_one();
   }
 }
 

@@ -4,6 +4,7 @@
 #include "pcm_ring.h"
 #include "rate_converter.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -27,9 +28,10 @@ class Stream {
   std::uint32_t ChannelType() const { return ctype_; }
   std::uint64_t LengthFrames();
 
-  // Starts playing from the first frame at `output_rate`; false when the
-  // sample format cannot be converted.
-  bool Play(std::uint32_t output_rate);
+  // Starts playing from the first frame at `output_rate` on a device that
+  // takes `device_frames` at a time; false when the sample format cannot be
+  // converted.
+  bool Play(std::uint32_t output_rate, std::size_t device_frames);
   bool Pause();
   bool Resume();
   // False beyond the end.
@@ -39,9 +41,13 @@ class Stream {
   bool IsPlaying();
   // Ends playback and the decoder thread at once.
   void Stop();
+  // The device no longer plays on: what it was given counts as heard.
+  void Settle();
 
-  // Called by the output callback: adds up to `frames` frames to `mix`.
-  void MixInto(std::int32_t* mix, std::size_t frames);
+  // Called by the output callback at `now`: adds up to `frames` frames to
+  // `mix`, which the device plays after `ahead` frames it already holds.
+  // True when the stream has just played out.
+  bool MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now, std::size_t ahead);
 
  private:
   enum class State { kStopped, kPlaying, kPaused, kEnded };
@@ -49,6 +55,7 @@ class Stream {
   void StopThread();
   void DecodeLoop(std::unique_ptr<RateConverter> converter);
   std::uint64_t HeardFrameLocked() const;
+  std::uint64_t HeardOutputFramesLocked() const;
   void FlushLocked(std::uint64_t frame);
   std::size_t RoomNeededLocked() const;
 
@@ -62,11 +69,15 @@ class Stream {
   std::mutex control_mutex_;  // one Play or Stop at a time
   std::mutex mutex_;  // guards everything below
   std::condition_variable wake_decoder_;
+  std::condition_variable filled_;  // the decoder wrote while the callback waited
+  bool mixer_waiting_ = false;
   State state_ = State::kStopped;
   std::uint32_t output_rate_ = 0;
   std::unique_ptr<PcmRing> ring_;
   std::uint64_t base_frame_ = 0;       // stream frame of the first output frame since the last seek
   std::uint64_t consumed_frames_ = 0;  // output frames taken by the callback since then
+  std::uint64_t settled_frames_ = 0;   // of those, the ones known to be heard
+  std::chrono::steady_clock::time_point heard_by_;  // when the device will have played all it was given
   std::uint64_t end_frame_ = 0;        // valid when decoded_all_
   bool decoded_all_ = false;           // the ring holds the rest of the stream
   std::optional<std::uint64_t> pending_seek_;

@@ -9,5 +9,6 @@ zefo_add_test(engine_test MEDIA
     ${CMAKE_CURRENT_LIST_DIR}/engine_source_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_handle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_playback_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine_device_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_pulse_test.cpp
   LIBS zefo_engine)

@@ -3,6 +3,7 @@
 // a null sink of its own, so tests running side by side never hear each
 // other, and records that sink's monitor.
 
+#include "engine/engine.h"
 #include "engine_support.h"
 #include "test_env.h"
 
@@ -81,6 +82,29 @@ class EnginePulse : public ::testing::Test {
     BASS_StreamFree(stream);
   }
 
+  QString Pactl(const QStringList& args) {
+    QProcess pactl;
+    pactl.start("pactl", QStringList{"--server=" + server_} + args);
+    EXPECT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0);
+    return QString::fromLatin1(pactl.readAllStandardOutput());
+  }
+
+  // The streams the server plays into this test's sink.
+  int SinkInputs() {
+    QString index;
+    for (const QString& line : Pactl({"list", "short", "sinks"}).split('\n')) {
+      const QStringList fields = line.split('\t');
+      if (fields.size() > 1 && fields[1] == sink_) index = fields[0];
+    }
+    EXPECT_FALSE(index.isEmpty());
+    int inputs = 0;
+    for (const QString& line : Pactl({"list", "short", "sink-inputs"}).split('\n')) {
+      const QStringList fields = line.split('\t');
+      if (fields.size() > 1 && fields[1] == index) ++inputs;
+    }
+    return inputs;
+  }
+
   QString server_;
   QString sink_;
   QString module_;
@@ -151,6 +175,30 @@ TEST_F(EnginePulse, VolumeScalesOnlyTheSoundFromThenOn) {
   const std::size_t quarter = (loud.last - loud.first) / 4;
   EXPECT_NEAR(Peak(samples, loud.first, loud.first + quarter), 16384, 2000);
   EXPECT_NEAR(Peak(samples, loud.last - quarter, loud.last), 4096, 800);
+}
+
+// Idle, the engine holds no stream on the server; playing brings one back
+// and the sound is heard from its start.
+TEST_F(EnginePulse, IdleLeavesTheServerAndPlayingComesBack) {
+  auto& engine = engine::Engine::Instance();
+  engine.SetIdleDelay(milliseconds(100));
+  ASSERT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen(); }));
+  EXPECT_EQ(SinkInputs(), 0);
+
+  StartRecording();
+  const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
+  EXPECT_EQ(SinkInputs(), 1);
+  EXPECT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) >= 1.0; }));
+  BASS_StreamFree(stream);
+  const std::vector<std::int16_t> samples = StopRecording();
+  const Loud loud = LoudPart(samples, 2000);
+  EXPECT_GT(loud.last - loud.first, static_cast<std::size_t>(kRecordRate * 0.95)) << "tone cut short";
+  EXPECT_NEAR(Pitch(samples, loud), 440.0, 440.0 * 0.03);
+
+  ASSERT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen(); }));
+  EXPECT_EQ(SinkInputs(), 0);
+  engine.SetIdleDelay(std::chrono::seconds(3));
 }
 
 }  // namespace

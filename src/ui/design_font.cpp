@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace zefo {
 
@@ -16,6 +17,23 @@ int WidestLine(const QFont& font, const QString& text) {
   for (const QString& line : text.split(QLatin1Char('\n')))
     widest = std::max(widest, metrics.horizontalAdvance(line));
   return widest;
+}
+
+constexpr int kSmallestPixels = 6;
+
+struct FitStep {
+  int stretch;
+  int pixels;  // <= 0: the font's size is left as it is
+};
+
+// Widths shrink about in proportion to the stretch and the pixel size. A real
+// condensed face and hinting differ from that a little, so the estimate is
+// kept low: a step it rules out cannot fit.
+bool CannotFit(int measured, FitStep from, FitStep to, int width) {
+  constexpr double kSlack = 0.95;
+  double estimate = measured * kSlack * to.stretch / from.stretch;
+  if (from.pixels > 0 && to.pixels > 0) estimate = estimate * to.pixels / from.pixels;
+  return estimate > width;
 }
 
 }  // namespace
@@ -35,15 +53,24 @@ QFont DialogFont() {
   return font;
 }
 
+// Every measurement makes a font engine of its own, so the steps (semi-condensed,
+// condensed, then 1 px smaller each) that the last measurement rules out are
+// skipped rather than measured.
 QFont FitToWidth(QFont font, const QString& text, int width) {
-  for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
-    if (WidestLine(font, text) <= width) return font;
-    font.setStretch(stretch);
+  int measured = WidestLine(font, text);
+  if (measured <= width) return font;
+  const int pixels = font.pixelSize();
+  std::vector<FitStep> steps{{QFont::SemiCondensed, pixels}, {QFont::Condensed, pixels}};
+  for (int size = pixels - 1; size >= kSmallestPixels; --size) steps.push_back({QFont::Condensed, size});
+  FitStep last{font.stretch() > 0 ? font.stretch() : int(QFont::Unstretched), pixels};
+  for (size_t i = 0;; ++i) {
+    while (i + 1 < steps.size() && CannotFit(measured, last, steps[i], width)) ++i;
+    font.setStretch(steps[i].stretch);
+    if (steps[i].pixels > 0) font.setPixelSize(steps[i].pixels);
+    measured = WidestLine(font, text);
+    if (measured <= width || i + 1 == steps.size()) return font;
+    last = steps[i];
   }
-  constexpr int kSmallestPixels = 6;
-  while (WidestLine(font, text) > width && font.pixelSize() > kSmallestPixels)
-    font.setPixelSize(font.pixelSize() - 1);
-  return font;
 }
 
 }  // namespace zefo

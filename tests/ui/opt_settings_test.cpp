@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace zefo {
 namespace {
 
@@ -89,6 +91,42 @@ TEST(DesignFont, FitToWidthNarrowsOnlyWhatDoesNotFit) {
   const QFont fitted = FitToWidth(wide, text, narrow);
   EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(QStringLiteral("Музыкальный проигрыватель")), narrow);
   EXPECT_EQ(fitted.families(), wide.families());
+}
+
+// The search FitToWidth shortens: every step measured in turn.
+QFont FitByEveryStep(QFont font, const QString& text, int width) {
+  const auto widest = [&] {
+    int w = 0;
+    for (const QString& line : text.split('\n')) w = std::max(w, QFontMetrics(font).horizontalAdvance(line));
+    return w;
+  };
+  for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+    if (widest() <= width) return font;
+    font.setStretch(stretch);
+  }
+  while (widest() > width && font.pixelSize() > 6) font.setPixelSize(font.pixelSize() - 1);
+  return font;
+}
+
+TEST(DesignFont, FitToWidthStopsAtTheFirstStepThatFits) {
+  const struct {
+    QFont font;
+    QString text;
+  } cases[] = {
+      {DesignFont(QStringLiteral("Verdana"), 24), QStringLiteral("Музыкальный проигрыватель\n  \"Zefo\"")},
+      {DesignFont(QStringLiteral("MS Sans Serif"), 13, true), QStringLiteral("Включить точное позиционирование:")},
+      {DesignFont(QStringLiteral("Verdana"), 15), QStringLiteral("Qt, SDL2, libmpg123\nПрограмма: Zefo, 2026")},
+  };
+  for (const auto& c : cases) {
+    const int natural = QFontMetrics(c.font).horizontalAdvance(c.text.split('\n').first());
+    for (int percent = 20; percent <= 100; percent += 4) {
+      const int width = natural * percent / 100;
+      const QFont expected = FitByEveryStep(c.font, c.text, width);
+      const QFont fitted = FitToWidth(c.font, c.text, width);
+      EXPECT_EQ(fitted.stretch(), expected.stretch()) << c.text.toStdString() << " in " << width;
+      EXPECT_EQ(fitted.pixelSize(), expected.pixelSize()) << c.text.toStdString() << " in " << width;
+    }
+  }
 }
 
 }  // namespace

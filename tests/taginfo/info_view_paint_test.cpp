@@ -1,3 +1,4 @@
+#include "entry_label.h"
 #include "info_line.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,49 @@ TEST(PaintInfoView, TheTimeFollowsTheElapsedSeconds) {
   const QImage b = Paint(QStringLiteral("text"), 61);
   EXPECT_NE(a.copy(4, 2, 38, 12), b.copy(4, 2, 38, 12));
   EXPECT_EQ(a.copy(50, 0, 100, 17), b.copy(50, 0, 100, 17));
+}
+
+// The line drawn the plain way, the whole text laid out at once.
+QImage PaintWhole(const QString& infoText, int elapsed) {
+  QImage image(kBox, QImage::Format_RGB32);
+  image.fill(kUntouched);
+  QPainter painter(&image);
+  painter.setFont(InfoFont());
+  painter.setPen(QColor(0, 0, 255));
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(kFace);
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+  painter.drawText(QRect(50, 0, kBox.width() - 50, kBox.height()), flags, infoText);
+  painter.drawText(QRect(5, 0, kBox.width() - 5, kBox.height()), flags, FormatTime(elapsed));
+  painter.fillRect(QRect(3, 1, 40, 1), Qt::black);
+  painter.fillRect(QRect(3, 14, 40, 1), Qt::black);
+  painter.fillRect(QRect(3, 1, 1, 14), Qt::black);
+  painter.fillRect(QRect(42, 1, 1, 14), Qt::black);
+  return image;
+}
+
+TEST(PaintInfoView, DrawsWhatTheWholeTextWouldShow) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"tag line", QStringLiteral("  Исполнитель - Название песни (Альбом, 1999) [3:45]  ").repeated(3)},
+      {"kerning", QStringLiteral("AVAWAYATAVToTyWaVa ").repeated(20)},
+      {"combining marks", QStringLiteral("e\u0301\u0323a\u0300").repeated(120)},
+      {"zero-width and soft hyphens", QStringLiteral("x\u200B\u00AD\u200D\u00AD\u00AD").repeated(100)},
+      {"outside the BMP", QStringLiteral("\U0001D400\U0001D401 \U0001F3B5").repeated(60)},
+      {"right-to-left inside", QStringLiteral("abc ") + QStringLiteral("שלום עולם ").repeated(30) + QStringLiteral("def")},
+      {"tabs", QStringLiteral("a\tb\t\tc ").repeated(40)},
+      {"shorter than the box", QStringLiteral("short")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString text = c.text;
+    for (int step = 0; step < 8; ++step) {
+      EXPECT_EQ(Paint(text, 65), PaintWhole(text, 65)) << "step " << step;
+      RotateByOneCharacter(text);
+    }
+  }
 }
 
 }  // namespace

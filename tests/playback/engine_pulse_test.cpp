@@ -182,8 +182,8 @@ TEST_F(EnginePulse, VolumeScalesOnlyTheSoundFromThenOn) {
 TEST_F(EnginePulse, IdleLeavesTheServerAndPlayingComesBack) {
   auto& engine = engine::Engine::Instance();
   engine.SetIdleDelay(milliseconds(100));
-  ASSERT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen(); }));
-  EXPECT_EQ(SinkInputs(), 0);
+  // SDL closes a device after letting it drain.
+  ASSERT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen() && SinkInputs() == 0; }));
 
   StartRecording();
   const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
@@ -196,8 +196,7 @@ TEST_F(EnginePulse, IdleLeavesTheServerAndPlayingComesBack) {
   EXPECT_GT(loud.last - loud.first, static_cast<std::size_t>(kRecordRate * 0.95)) << "tone cut short";
   EXPECT_NEAR(Pitch(samples, loud), 440.0, 440.0 * 0.03);
 
-  ASSERT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen(); }));
-  EXPECT_EQ(SinkInputs(), 0);
+  EXPECT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen() && SinkInputs() == 0; }));
   engine.SetIdleDelay(std::chrono::seconds(3));
 }
 

@@ -28,17 +28,15 @@ Engine::~Engine() {
 bool Engine::Init(std::uint32_t rate) {
   std::lock_guard lock(mutex_);
   if (output_.HasBegun() || !output_.Begin(rate)) return false;
-  // Opened once to learn that a device exists; the idle thread closes it
-  // unless something plays soon.
+  // Opened once to learn that a device exists; playing opens a fresh one.
   if (!output_.Open()) {
     output_.End();
     return false;
   }
+  ReleaseDeviceLocked();
   output_.SetVolume(volume_);
   started_ = true;
-  output_.Start();
   idle_since_.reset();
-  WakeIdleThread();
   return true;
 }
 
@@ -66,8 +64,12 @@ bool Engine::Free() {
   if (!output_.HasBegun()) return false;
   StopAllLocked();
   output_.DetachAll();
+  Output::CloseReleased(output_.Release());
+  // The subsystem ends only once no device is closing any more.
+  FinishClosingLocked();
   output_.End();
   started_ = false;
+  idle_since_.reset();
   return true;
 }
 
@@ -79,9 +81,38 @@ void Engine::StopAllLocked() {
 }
 
 bool Engine::RunOutputLocked() {
+  // A device that has played nothing but silence for longer than it holds is
+  // replaced by a fresh one, which sounds at once instead of after that silence.
+  const bool only_silence = idle_since_ && Clock::now() - *idle_since_ > 2 * output_.AheadTime();
   idle_since_.reset();
   if (!started_) return true;
-  return output_.Open() && output_.Start();
+  if (only_silence && output_.IsOpen()) ReleaseDeviceLocked();
+  if (!output_.IsOpen() && !output_.Open()) {
+    // Some drivers open one device at a time.
+    FinishClosingLocked();
+    if (!output_.Open()) return false;
+  }
+  return output_.Start();
+}
+
+void Engine::FinishClosingLocked() {
+  std::vector<std::uint32_t> devices;
+  {
+    std::unique_lock wake(wake_mutex_);
+    devices.swap(to_close_);
+    closed_cv_.wait(wake, [&] { return !closing_; });
+  }
+  for (const std::uint32_t device : devices) Output::CloseReleased(device);
+}
+
+void Engine::ReleaseDeviceLocked() {
+  const std::uint32_t device = output_.Release();
+  if (device == 0) return;
+  {
+    std::lock_guard wake(wake_mutex_);
+    to_close_.push_back(device);
+  }
+  wake_cv_.notify_one();
 }
 
 std::uint32_t Engine::Volume() {
@@ -170,9 +201,10 @@ void Engine::StreamEnded(void* self) { static_cast<Engine*>(self)->WakeIdleThrea
 void Engine::IdleLoop() {
   std::optional<Clock::time_point> deadline;
   for (;;) {
+    std::vector<std::uint32_t> devices;
     {
       std::unique_lock wake(wake_mutex_);
-      const auto woken = [&] { return wake_ || quit_; };
+      const auto woken = [&] { return wake_ || quit_ || !to_close_.empty(); };
       if (deadline) {
         wake_cv_.wait_until(wake, *deadline, woken);
       } else {
@@ -180,6 +212,16 @@ void Engine::IdleLoop() {
       }
       if (quit_) return;
       wake_ = false;
+      devices.swap(to_close_);
+      closing_ = !devices.empty();
+    }
+    if (!devices.empty()) {
+      for (const std::uint32_t device : devices) Output::CloseReleased(device);
+      {
+        std::lock_guard wake(wake_mutex_);
+        closing_ = false;
+      }
+      closed_cv_.notify_all();
     }
     std::lock_guard lock(mutex_);
     deadline = CheckIdleLocked();
@@ -196,7 +238,7 @@ std::optional<Engine::Clock::time_point> Engine::CheckIdleLocked() {
   const Clock::time_point now = Clock::now();
   if (!idle_since_) idle_since_ = now;
   if (now - *idle_since_ < idle_delay_) return *idle_since_ + idle_delay_;
-  output_.Close();
+  ReleaseDeviceLocked();
   idle_since_.reset();
   return std::nullopt;
 }

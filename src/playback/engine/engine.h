@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace zefo::engine {
 
@@ -55,6 +56,10 @@ class Engine {
   void StopAllLocked();
   bool RunOutputLocked();
   void WakeIdleThread();
+  // Hands the open device to the idle thread, which closes it off the lock.
+  void ReleaseDeviceLocked();
+  // Closes what is still to be closed and waits for the idle thread's closing.
+  void FinishClosingLocked();
   static void StreamEnded(void* self);
   void IdleLoop();
   std::optional<Clock::time_point> CheckIdleLocked();
@@ -68,8 +73,11 @@ class Engine {
   StreamTable streams_;
   std::atomic<std::uint32_t> buffer_ms_{500};
 
-  std::mutex wake_mutex_;  // guards wake_ and quit_; never held while taking mutex_
+  std::mutex wake_mutex_;  // guards wake_, quit_ and the closing; never held while taking mutex_
   std::condition_variable wake_cv_;
+  std::condition_variable closed_cv_;
+  std::vector<std::uint32_t> to_close_;
+  bool closing_ = false;
   bool wake_ = false;
   bool quit_ = false;
   std::thread idle_thread_;

@@ -61,6 +61,23 @@ void Output::Close() {
   device_ = 0;
 }
 
+std::uint32_t Output::Release() {
+  const std::uint32_t device = device_;
+  if (device != 0) SDL_PauseAudioDevice(device, 1);
+  device_ = 0;
+  return device;
+}
+
+void Output::CloseReleased(std::uint32_t device) {
+  // SDL lets the device drain first, which takes two device buffers.
+  if (device != 0) SDL_CloseAudioDevice(device);
+}
+
+std::chrono::nanoseconds Output::AheadTime() const {
+  if (rate_ == 0) return {};
+  return std::chrono::nanoseconds(std::int64_t{1'000'000'000} * static_cast<std::int64_t>(ahead_frames_) / rate_);
+}
+
 bool Output::Start() {
   if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);

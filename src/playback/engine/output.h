@@ -36,6 +36,12 @@ class Output {
   // Opens the default output device, halted; false when none can be opened.
   bool Open();
   void Close();
+  // Halts the device and gives it up without waiting for SDL to close it:
+  // the caller closes it later with CloseReleased. 0 when none was open.
+  std::uint32_t Release();
+  static void CloseReleased(std::uint32_t device);
+  // How long the device takes to play what it holds before a new buffer.
+  std::chrono::nanoseconds AheadTime() const;
   bool IsOpen() const { return device_ != 0; }
 
   // Starts or halts the device's callbacks.

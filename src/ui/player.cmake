@@ -15,6 +15,7 @@ target_sources(zefo_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/player_slider.cpp ${CMAKE_CURRENT_LIST_DIR}/player_slider.h
   ${CMAKE_CURRENT_LIST_DIR}/player_window.cpp ${CMAKE_CURRENT_LIST_DIR}/player_window.h
   ${CMAKE_CURRENT_LIST_DIR}/player_x11.cpp ${CMAKE_CURRENT_LIST_DIR}/player_x11.h
+  ${CMAKE_CURRENT_LIST_DIR}/show_in_front.cpp ${CMAKE_CURRENT_LIST_DIR}/show_in_front.h
   ${CMAKE_CURRENT_LIST_DIR}/tray_animation.cpp ${CMAKE_CURRENT_LIST_DIR}/tray_animation.h
   ${CMAKE_CURRENT_LIST_DIR}/tray_icon.cpp ${CMAKE_CURRENT_LIST_DIR}/tray_icon.h)
 target_link_libraries(zefo_ui PUBLIC zefo_playback zefo_playlist zefo_taginfo zefo_settings)

@@ -14,6 +14,7 @@
 #include "playlist_commands.h"
 #include "playlist_visibility.h"
 #include "plf_file.h"
+#include "show_in_front.h"
 #include "tray_icon.h"
 #include "zefo_application.h"
 
@@ -302,12 +303,7 @@ void TDarvPlayer::UpdateTrayAvailability() {
   if (shown) show();
 }
 
-void TDarvPlayer::ShowAppClick() {
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
+void TDarvPlayer::ShowAppClick() { ShowInFront(*this); }
 
 void TDarvPlayer::HideAppClick() { hide(); }
 
@@ -358,11 +354,7 @@ void TDarvPlayer::Run(PlayerCommand command) {
   using C = PlayerCommand;
   switch (command) {
     case C::None: break;
-    case C::xOptShowClick:
-      options_.show();
-      options_.raise();
-      options_.activateWindow();
-      break;
+    case C::xOptShowClick: ShowInFront(options_); break;
     case C::xShowPLClick: options_.TogglePlaylist(); break;
     case C::ExitZefoClick: ExitZefoClick(); break;
     case C::ClearPLClick: ClearPL(playlist_, transport_); break;

@@ -5,6 +5,7 @@
 #include "drop_down_list.h"
 #include "pictures.h"
 #include "screen_centre.h"
+#include "show_in_front.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -108,9 +109,7 @@ void TTagEdit::xTagEdShowClick() {
 void TTagEdit::ShowTag() {
   if (!editor_) return;
   SetForm(editor_->ShowTag());
-  show();
-  raise();
-  activateWindow();
+  ShowInFront(*this);
 }
 
 TagForm TTagEdit::Form() const {

@@ -1,7 +1,8 @@
-// The real program under the X display of the test run (scripts/test.sh
-// starts an Xvfb): the first start writes the defaults, the player window
+// The real program on a private Xvfb display of its own (else the display of
+// the test run): the first start writes the defaults, the player window
 // appears once the splash has waited, F12 ends the program, and its settings
-// and the saved playlist are on disk afterwards.
+// and the saved playlist are on disk afterwards. On a shared display another
+// test's player carries the same title and takes the focus and the keys.
 
 #include "keys.h"
 #include "player_x_session.h"
@@ -22,7 +23,7 @@ const QString kPlayer = QStringLiteral("\"Zefo\"");
 
 TEST(PlayerProcess, FirstStartShowsTheWindowAfterTheSplashAndF12SavesOnExit) {
   test::XSession x;
-  if (!x.UseDisplayOfTheRun()) GTEST_SKIP() << "no X display";
+  if (!x.StartPrivateDisplay(1280) && !x.UseDisplayOfTheRun()) GTEST_SKIP() << "no X display";
   if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
   ASSERT_FALSE(RegKeyExists(RegKey));
 

@@ -23,14 +23,25 @@ bool XSession::UseDisplayOfTheRun() {
 
 bool XSession::StartPrivateDisplay(int width) {
   for (int n = 150; n < 250; ++n) {
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-    if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+        QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+      continue;
+    // Xvfb writes its display number to -displayfd once it takes connections.
+    // A test starting its own display at the same moment may take the number
+    // first: this Xvfb then ends without writing it, and the next is tried.
+    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-displayfd"),
+                                         QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                                          QStringLiteral("%1x768x24").arg(width), QStringLiteral("-nolisten"),
                                          QStringLiteral("tcp")});
     if (!xvfb_.waitForStarted(10000)) return false;
-    display_ = QStringLiteral(":%1").arg(n);
-    return Poll([socket] { return QFile::exists(socket); });
+    while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(kBoundMs)) {
+    }
+    if (xvfb_.canReadLine()) {
+      display_ = QStringLiteral(":%1").arg(n);
+      return true;
+    }
+    xvfb_.kill();
+    xvfb_.waitForFinished(5000);
   }
   return false;
 }

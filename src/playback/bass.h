@@ -7,7 +7,10 @@
 //
 // Decoding: libmpg123 (MPEG 1/2/2.5 layers I-III), libvorbisfile (Ogg Vorbis),
 // libsndfile (WAV), chosen by the file's content. Output: SDL2, resampled to
-// the device rate, volume applied in software to Zefo's own output.
+// the device rate, volume applied in software to Zefo's own output. The
+// device is open only while a stream plays and for 3 s after; it is fed
+// about 186 ms at a time, so pause, seek and volume are heard within two such
+// buffers, and positions leave out what the device still holds.
 // SDL_AUDIODRIVER=dummy runs it without a sound device, in real time.
 //
 // Thread safety: every function may be called from any thread. Playback runs

@@ -7,7 +7,7 @@ add_library(zefo_engine STATIC
   ${dir}/engine/decoder.h ${dir}/engine/open_decoder.cpp
   ${dir}/engine/mpeg_decoder.cpp
   ${dir}/engine/vorbis_decoder.cpp
-  ${dir}/engine/wave_decoder.cpp ${dir}/engine/sndfile_library.cpp ${dir}/engine/sndfile_library.h
+  ${dir}/engine/wave_decoder.cpp
   ${dir}/engine/rate_converter.cpp ${dir}/engine/rate_converter.h
   ${dir}/engine/pcm_ring.cpp ${dir}/engine/pcm_ring.h
   ${dir}/engine/stream.cpp ${dir}/engine/stream.h
@@ -17,6 +17,4 @@ add_library(zefo_engine STATIC
 target_include_directories(zefo_engine PUBLIC ${dir})
 target_link_libraries(zefo_engine
   PUBLIC Threads::Threads
-  PRIVATE PkgConfig::MPG123 PkgConfig::VORBISFILE PkgConfig::SDL2 ${CMAKE_DL_LIBS} zefo_warnings)
-# libsndfile is opened at run time (sndfile_library.cpp); only its header is used here.
-target_include_directories(zefo_engine PRIVATE ${SNDFILE_INCLUDE_DIRS})
+  PRIVATE PkgConfig::MPG123 PkgConfig::VORBISFILE PkgConfig::SNDFILE PkgConfig::SDL2 zefo_warnings)

@@ -3,7 +3,8 @@
 #include "../bass.h"
 #include "byte_source.h"
 #include "decoder.h"
-#include "sndfile_library.h"
+
+#include <sndfile.h>
 
 #include <cstdio>
 #include <vector>
@@ -26,17 +27,17 @@ sf_count_t TellCallback(void* handle) { return static_cast<ByteSource*>(handle)-
 
 class WaveDecoder final : public Decoder {
  public:
-  WaveDecoder(const SndfileLibrary& sf, std::unique_ptr<ByteSource> source, SNDFILE* file, const SF_INFO& info)
-      : sf_(sf), source_(std::move(source)), file_(file) {
+  WaveDecoder(std::unique_ptr<ByteSource> source, SNDFILE* file, const SF_INFO& info)
+      : source_(std::move(source)), file_(file) {
     const bool eight_bit = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8 ||
                            (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_S8;
     format_ = PcmFormat{static_cast<std::uint32_t>(info.samplerate), static_cast<std::uint32_t>(info.channels),
                         eight_bit ? 1u : 2u};
     length_ = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
     // Float data above full scale is clipped rather than wrapped around.
-    sf_.command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   }
-  ~WaveDecoder() override { sf_.close(file_); }
+  ~WaveDecoder() override { sf_close(file_); }
 
   PcmFormat Format() const override { return format_; }
   std::uint32_t ChannelType() const override { return kCtypeWav; }
@@ -44,12 +45,12 @@ class WaveDecoder final : public Decoder {
 
   std::size_t Read(void* out, std::size_t frames) override {
     if (format_.bytes_per_sample == 2) {
-      const sf_count_t got = sf_.readf_short(file_, static_cast<short*>(out), static_cast<sf_count_t>(frames));
+      const sf_count_t got = sf_readf_short(file_, static_cast<short*>(out), static_cast<sf_count_t>(frames));
       return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     // 8-bit data is delivered as unsigned bytes, the way 8-bit WAV stores it.
     scratch_.resize(frames * format_.channels);
-    const sf_count_t got = sf_.readf_short(file_, scratch_.data(), static_cast<sf_count_t>(frames));
+    const sf_count_t got = sf_readf_short(file_, scratch_.data(), static_cast<sf_count_t>(frames));
     if (got <= 0) return 0;
     auto* bytes = static_cast<unsigned char*>(out);
     const std::size_t samples = static_cast<std::size_t>(got) * format_.channels;
@@ -60,11 +61,10 @@ class WaveDecoder final : public Decoder {
   }
 
   bool Seek(std::uint64_t frame) override {
-    return sf_.seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) >= 0;
+    return sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) >= 0;
   }
 
  private:
-  const SndfileLibrary& sf_;
   std::unique_ptr<ByteSource> source_;
   SNDFILE* file_;
   PcmFormat format_;
@@ -75,19 +75,17 @@ class WaveDecoder final : public Decoder {
 }  // namespace
 
 std::unique_ptr<Decoder> OpenWaveDecoder(std::unique_ptr<ByteSource> source) {
-  const SndfileLibrary* sf = Sndfile();
-  if (sf == nullptr) return nullptr;
   SF_VIRTUAL_IO io{LengthCallback, SeekCallback, ReadCallback, WriteCallback, TellCallback};
   SF_INFO info{};
-  SNDFILE* file = sf->open_virtual(&io, SFM_READ, &info, source.get());
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, source.get());
   if (file == nullptr) return nullptr;
   const int major = info.format & SF_FORMAT_TYPEMASK;
   if ((major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64) || info.channels <= 0 ||
       info.samplerate <= 0) {
-    sf->close(file);
+    sf_close(file);
     return nullptr;
   }
-  return std::make_unique<WaveDecoder>(*sf, std::move(source), file, info);
+  return std::make_unique<WaveDecoder>(std::move(source), file, info);
 }
 
 }  // namespace zefo::engine

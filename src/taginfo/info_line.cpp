@@ -12,6 +12,14 @@ namespace {
 constexpr int kScrollIntervalMs = 100;
 const QString kGap = QStringLiteral("    ");
 
+// Counted as RotateByOneCharacter steps: a surrogate pair is one.
+qsizetype CodePointCount(const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++count)
+    i += i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+  return count;
+}
+
 }  // namespace
 
 InfoLine::InfoLine(QObject* parent) : QObject(parent) {
@@ -37,11 +45,17 @@ QString InfoLine::ComposeInfoText(const ID3v1Tag* tag, int durationSeconds) {
 void InfoLine::BuildInfoText(const QByteArray& path, int durationSeconds) {
   ID3v1Tag tag{};
   const bool hasTag = ReadTag(path, tag);
-  infoText_ = ComposeInfoText(hasTag ? &tag : nullptr, durationSeconds).repeated(3);
+  composed_ = ComposeInfoText(hasTag ? &tag : nullptr, durationSeconds);
+  composedCodePoints_ = CodePointCount(composed_);
+  rotation_ = 0;
+  infoText_ = composed_.repeated(3);
 }
 
 void InfoLine::ClearText() {
   infoText_.clear();
+  composed_.clear();
+  rotation_ = 0;
+  composedCodePoints_ = 0;
   emit repaintRequested();
 }
 
@@ -59,6 +73,7 @@ void InfoLine::IsPlayingScrollerTimer() {
     return;
   }
   RotateByOneCharacter(infoText_);
+  if (composedCodePoints_ > 0) rotation_ = (rotation_ + 1) % composedCodePoints_;
   emit repaintRequested();
 }
 

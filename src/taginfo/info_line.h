@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -27,6 +28,10 @@ class InfoLine : public QObject {
   explicit InfoLine(QObject* parent = nullptr);
 
   const QString& InfoText() const { return infoText_; }
+  // The composed text once, and how many of its code points InfoText has
+  // been rotated by (below its code point count).
+  const QString& ComposedText() const { return composed_; }
+  qsizetype Rotation() const { return rotation_; }
   // The text for a file with `tag` (nullptr: the file has no tag) and the
   // track's duration in whole seconds, once (not tripled).
   static QString ComposeInfoText(const ID3v1Tag* tag, int durationSeconds);
@@ -54,6 +59,9 @@ class InfoLine : public QObject {
 
  private:
   QString infoText_;
+  QString composed_;
+  qsizetype rotation_ = 0;
+  qsizetype composedCodePoints_ = 0;
   QTimer scroller_;
   std::function<bool()> visible_;
 };
@@ -66,5 +74,30 @@ void RotateByOneCharacter(QString& text);
 // frame, all with an opaque background of `background`.
 void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText, int elapsedSeconds,
                    const QColor& background);
+
+// Draws what PaintInfoView draws for line.InfoText(), but lays the text out
+// only once per composed text and font: each paint then draws the
+// kept glyphs shifted by the rotation. Texts whose look depends on where they
+// start (right-to-left letters, tabs, marks, other fonts) are drawn directly.
+class InfoViewPainter {
+ public:
+  InfoViewPainter();
+  ~InfoViewPainter();
+  InfoViewPainter(const InfoViewPainter&) = delete;
+  InfoViewPainter& operator=(const InfoViewPainter&) = delete;
+
+  void Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
+             const QColor& background);
+  // How many times the text was laid out, and whether the last paint used
+  // the kept layout.
+  int Layouts() const { return layouts_; }
+  bool LastPaintCached() const { return lastCached_; }
+
+ private:
+  struct Strip;
+  std::unique_ptr<Strip> strip_;
+  int layouts_ = 0;
+  bool lastCached_ = false;
+};
 
 }  // namespace zefo

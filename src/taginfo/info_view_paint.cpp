@@ -2,9 +2,14 @@
 #include "info_line.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace zefo {
 namespace {
@@ -71,6 +76,29 @@ void DrawOpaqueText(QPainter& painter, int x, const QSize& box, const QString& t
                    VisiblePart(painter.fontMetrics(), text, width));
 }
 
+// Whether the text looks the same wherever a rotation starts it, apart from
+// the pair of characters at the cut: no right-to-left letters, no tabs or
+// other controls, no marks or format characters, only the basic plane.
+bool ShiftInvariant(const QString& text) {
+  if (CanRunRightToLeft(text)) return false;
+  for (const QChar c : text) {
+    if (c.isSurrogate()) return false;
+    switch (c.category()) {
+      case QChar::Mark_NonSpacing:
+      case QChar::Mark_SpacingCombining:
+      case QChar::Mark_Enclosing:
+      case QChar::Other_Format:
+      case QChar::Other_Control:
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
 void FrameRect(QPainter& painter, const QRect& r, const QColor& color) {
   painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
   painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
@@ -93,6 +121,123 @@ void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText,
     DrawOpaqueText(painter, kTimeX, box, FormatTime(elapsedSeconds));
     FrameRect(painter, kTimeFrame, Qt::black);
   }
+  painter.restore();
+}
+
+// The composed text laid out as often as the box needs: enough copies that
+// any rotation still has the rest of the tripled text, or the box's width,
+// to the right of it.
+struct InfoViewPainter::Strip {
+  QString composed;
+  QFont font;
+  int coveredWidth = 0;
+  bool usable = false;
+  QTextLayout layout;
+  QList<QGlyphRun> runs;
+  // Each run's glyphs and positions, kept so a paint can hand over only the
+  // glyphs near the box.
+  std::vector<QList<quint32>> glyphs;
+  std::vector<QList<QPointF>> positions;
+  // x of each code point boundary, from the strip's start.
+  std::vector<qreal> x;
+  qreal top = 0;
+  qreal height = 0;
+};
+
+InfoViewPainter::InfoViewPainter() = default;
+InfoViewPainter::~InfoViewPainter() = default;
+
+void InfoViewPainter::Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
+                            const QColor& background) {
+  const QString& composed = line.ComposedText();
+  const int width = std::max(0, box.width() - kTextX);
+  lastCached_ = false;
+  if (composed.isEmpty() || line.InfoText().isEmpty()) {
+    PaintInfoView(painter, box, line.InfoText(), elapsedSeconds, background);
+    return;
+  }
+  if (!strip_ || strip_->composed != composed || strip_->font != painter.font() ||
+      (strip_->usable && strip_->coveredWidth < width)) {
+    auto strip = std::make_unique<Strip>();
+    strip->composed = composed;
+    strip->font = painter.font();
+    strip->coveredWidth = width;
+    ++layouts_;
+    if (ShiftInvariant(composed)) {
+      const qreal copyWidth = QFontMetricsF(painter.font()).horizontalAdvance(composed);
+      int copies = 4;
+      if (copyWidth > 0) copies = int(std::min<qreal>(4, 2 + std::ceil(width / copyWidth)));
+      const QString text = composed.repeated(copies);
+      strip->layout.setText(text);
+      strip->layout.setFont(painter.font());
+      QTextOption option(Qt::AlignLeft);
+      option.setWrapMode(QTextOption::NoWrap);
+      option.setTextDirection(Qt::LeftToRight);
+      strip->layout.setTextOption(option);
+      strip->layout.beginLayout();
+      QTextLine textLine = strip->layout.createLine();
+      strip->layout.endLayout();
+      if (textLine.isValid()) {
+        textLine.setPosition(QPointF(0, 0));
+        strip->runs = strip->layout.glyphRuns();
+        for (const QGlyphRun& run : strip->runs) {
+          strip->glyphs.push_back(run.glyphIndexes());
+          strip->positions.push_back(run.positions());
+        }
+        strip->x.reserve(text.size() + 1);
+        for (qsizetype i = 0; i <= text.size(); ++i) strip->x.push_back(textLine.cursorToX(int(i)));
+        strip->top = 0;
+        strip->height = textLine.ascent() + textLine.descent();
+        // A character that another font draws can change the line's height
+        // from where it starts.
+        strip->usable = std::all_of(strip->runs.cbegin(), strip->runs.cend(), [&](const QGlyphRun& run) {
+          return run.rawFont() == strip->runs.front().rawFont();
+        });
+      }
+    }
+    strip_ = std::move(strip);
+  }
+  if (!strip_->usable) {
+    PaintInfoView(painter, box, line.InfoText(), elapsedSeconds, background);
+    return;
+  }
+  lastCached_ = true;
+  const qsizetype n = composed.size();
+  const qsizetype r = line.Rotation() % n;
+  const qreal start = strip_->x[r];
+  const qsizetype endIndex = std::min<qsizetype>(r + 3 * n, qsizetype(strip_->x.size()) - 1);
+  const qreal textWidth = strip_->x[endIndex] - start;
+  painter.save();
+  painter.setClipRect(QRect(kTextX, 0, width, box.height()), Qt::IntersectClip);
+  painter.fillRect(QRectF(kTextX, strip_->top, textWidth, strip_->height), background);
+  painter.setClipRect(QRectF(kTextX, 0, textWidth, box.height()), Qt::IntersectClip);
+  painter.translate(kTextX - start, 0);
+  // Glyphs are kept that start up to a few characters' width outside the
+  // shown span, so ink that reaches over a glyph's edges still shows.
+  const qreal margin = 4.0 * QFontMetricsF(painter.font()).height();
+  const qreal from = start - margin;
+  const qreal to = start + std::min<qreal>(textWidth, width) + margin;
+  for (qsizetype i = 0; i < strip_->runs.size(); ++i) {
+    const QList<QPointF>& positions = strip_->positions[std::size_t(i)];
+    const auto first = std::lower_bound(positions.cbegin(), positions.cend(), from,
+                                        [](const QPointF& p, qreal x) { return p.x() < x; });
+    const auto last = std::lower_bound(first, positions.cend(), to,
+                                       [](const QPointF& p, qreal x) { return p.x() < x; });
+    if (first == last) continue;
+    const qsizetype offset = first - positions.cbegin();
+    QGlyphRun run;
+    run.setRawFont(strip_->runs[i].rawFont());
+    run.setRawData(strip_->glyphs[std::size_t(i)].constData() + offset, positions.constData() + offset,
+                   int(last - first));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+  painter.restore();
+
+  painter.save();
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(background);
+  DrawOpaqueText(painter, kTimeX, box, FormatTime(elapsedSeconds));
+  FrameRect(painter, kTimeFrame, Qt::black);
   painter.restore();
 }
 

@@ -37,7 +37,7 @@ void InfoView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Background());
     fillFirst_ = false;
   }
-  PaintInfoView(painter, size(), line_.InfoText(), elapsed_ ? elapsed_() : 0, Background());
+  painter_.Paint(painter, size(), line_, elapsed_ ? elapsed_() : 0, Background());
 }
 
 void InfoView::resizeEvent(QResizeEvent* event) {

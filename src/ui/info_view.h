@@ -5,13 +5,13 @@
 // the strip does not flicker; only the stopped state, the start of a track and
 // a new size or showing fill the whole strip.
 
+#include "info_line.h"
+
 #include <QWidget>
 
 #include <functional>
 
 namespace zefo {
-
-class InfoLine;
 
 class InfoView : public QWidget {
   Q_OBJECT
@@ -36,6 +36,7 @@ class InfoView : public QWidget {
 
  private:
   InfoLine& line_;
+  InfoViewPainter painter_;
   std::function<int()> elapsed_;
   bool fillFirst_ = true;
 };

@@ -108,6 +108,24 @@ TEST_F(InfoLineTest, EachStepMovesOneCharacterToTheEndAndAsksForAPaint) {
   EXPECT_EQ(line_.InfoText(), start);
 }
 
+TEST_F(InfoLineTest, TheComposedTextAndRotationDescribeInfoText) {
+  line_.BuildInfoText(MakeFile(test::TagBytes(Tag("A", "T", "", "", "", 126))), 5);
+  const QString once = line_.ComposedText();
+  EXPECT_EQ(line_.InfoText(), once.repeated(3));
+  for (qsizetype step = 1; step <= once.size() + 2; ++step) {
+    line_.IsPlayingScrollerTimer();
+    const qsizetype r = step % once.size();
+    ASSERT_EQ(line_.Rotation(), r) << step;
+    ASSERT_EQ(line_.InfoText(), once.mid(r) + once + once + once.left(r)) << step;
+  }
+  line_.BuildInfoText("/no/such/file.mp3", 0);
+  EXPECT_EQ(line_.ComposedText(), kNoTag);
+  EXPECT_EQ(line_.Rotation(), 0);
+  line_.ClearText();
+  EXPECT_TRUE(line_.ComposedText().isEmpty());
+  EXPECT_EQ(line_.Rotation(), 0);
+}
+
 TEST_F(InfoLineTest, BuildInfoTextRestartsFromTheFirstCharacter) {
   line_.BuildInfoText("/no/such/file.mp3", 0);
   const QString start = line_.InfoText();

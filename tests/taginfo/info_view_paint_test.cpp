@@ -1,8 +1,12 @@
 #include "entry_label.h"
+#include "id3v1.h"
 #include "info_line.h"
+#include "tag_builder.h"
+#include "test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -133,6 +137,113 @@ TEST(PaintInfoView, DrawsWhatTheWholeTextWouldShow) {
       EXPECT_EQ(Paint(text, 65), PaintWhole(text, 65)) << "step " << step;
       RotateByOneCharacter(text);
     }
+  }
+}
+
+// A file whose tag gives `artist` and `title` (Windows-1251 bytes).
+QByteArray TaggedFile(const QByteArray& artist, const QByteArray& title) {
+  ID3v1Tag tag;
+  BlankTag(tag);
+  test::PutRaw(tag.Artist, artist);
+  test::PutRaw(tag.Title, title);
+  tag.Genre = 126;
+  const QString path = test::NewTempDir("paint") + "/track.mp3";
+  test::WriteFile(path, QByteArray(1000, 'x') + test::TagBytes(tag));
+  return QFile::encodeName(path);
+}
+
+QImage PaintCached(InfoViewPainter& cache, const InfoLine& line, int elapsed, const QFont& font = InfoFont()) {
+  QImage image(kBox, QImage::Format_RGB32);
+  image.fill(kUntouched);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 0, 255));
+  cache.Paint(painter, kBox, line, elapsed, kFace);
+  return image;
+}
+
+// How many pixels differ between `a` and `b` outside the columns from
+// `seamLeft` up to `seamRight`.
+int Differences(const QImage& a, const QImage& b, int seamLeft = 0, int seamRight = 0) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if ((x < seamLeft || x >= seamRight) && a.pixel(x, y) != b.pixel(x, y)) ++count;
+  return count;
+}
+
+TEST(InfoViewPainter, DrawsWhatTheRotatedInfoTextWouldShow) {
+  const struct {
+    const char* name;
+    QByteArray path;
+  } cases[] = {
+      {"no tag", QByteArray("/no/such/file.mp3")},
+      {"cyrillic", TaggedFile("\xCA\xE8\xED\xEE", "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8")},
+      {"kerning", TaggedFile("AVAWAYATAVToTyWaVa", "LT.Yo,P.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InfoLine line;
+    line.BuildInfoText(c.path, 225);
+    InfoViewPainter cache;
+    const qsizetype steps = line.ComposedText().size() + 3;
+    for (qsizetype step = 0; step < steps; ++step) {
+      const QImage cached = PaintCached(cache, line, 65);
+      ASSERT_TRUE(cache.LastPaintCached());
+      // At the cut the kept layout still kerns the first character against
+      // the one before it, whose ink may reach into the first character's
+      // place; everything else is the same to the pixel.
+      const int seamRight = 50 + QFontMetrics(InfoFont()).horizontalAdvance(line.InfoText().left(1));
+      EXPECT_EQ(Differences(cached, PaintWhole(line.InfoText(), 65), 50, seamRight), 0) << "step " << step;
+      const int seamDifferences = Differences(cached, PaintWhole(line.InfoText(), 65));
+      EXPECT_LE(seamDifferences, 2 * kBox.height()) << "step " << step;
+      line.IsPlayingScrollerTimer();
+    }
+    EXPECT_EQ(cache.Layouts(), 1);
+  }
+}
+
+TEST(InfoViewPainter, ANewTextOrFontLaysTheTextOutAgain) {
+  InfoLine line;
+  InfoViewPainter cache;
+  line.BuildInfoText(TaggedFile("Artist", "First"), 60);
+  PaintCached(cache, line, 1);
+  for (int i = 0; i < 7; ++i) line.IsPlayingScrollerTimer();
+  PaintCached(cache, line, 1);
+  EXPECT_EQ(cache.Layouts(), 1);
+
+  // The tag saved for the playing file: the line restarts with the new text.
+  line.BuildInfoText(TaggedFile("Artist", "Second"), 60);
+  EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1));
+  EXPECT_EQ(cache.Layouts(), 2);
+
+  QFont bigger = InfoFont();
+  bigger.setPixelSize(11);
+  PaintCached(cache, line, 1, bigger);
+  EXPECT_EQ(cache.Layouts(), 3);
+  QImage whole(kBox, QImage::Format_RGB32);
+  whole.fill(kUntouched);
+  {
+    QPainter painter(&whole);
+    painter.setFont(bigger);
+    painter.setPen(QColor(0, 0, 255));
+    PaintInfoView(painter, kBox, line.InfoText(), 1, kFace);
+  }
+  EXPECT_EQ(PaintCached(cache, line, 1, bigger), whole);
+
+  line.ClearText();
+  EXPECT_EQ(PaintCached(cache, line, 1), Paint(QString(), 1));
+  EXPECT_FALSE(cache.LastPaintCached());
+}
+
+TEST(InfoViewPainter, TextsThatDependOnWhereTheyStartAreDrawnDirectly) {
+  InfoLine line;
+  InfoViewPainter cache;
+  line.BuildInfoText(TaggedFile("a\tb", "c\td"), 60);
+  for (int step = 0; step < 5; ++step) {
+    EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1)) << step;
+    EXPECT_FALSE(cache.LastPaintCached());
+    line.IsPlayingScrollerTimer();
   }
 }
 

@@ -96,9 +96,11 @@ void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback) {
   if (model.Count() > 0) playback.PlayFile(model.Path(0));
 }
 
+QString SavedPlaylistPath(const QString& personalDir) { return personalDir + QStringLiteral("/default.plf"); }
+
 void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir) {
   if (model.IsEmpty()) return;
-  SavePlaylist(model, personalDir + QStringLiteral("/default.plf"));
+  SavePlaylist(model, SavedPlaylistPath(personalDir));
 }
 
 }  // namespace zefo

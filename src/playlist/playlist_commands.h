@@ -56,7 +56,10 @@ QString HandoffFilePath();
 // hand-off file and play its first entry when there is one.
 void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback);
 
-// The save at exit: the playlist to personalDir + "/default.plf" when it is
+// The playlist saved at exit and loaded at the next start: personalDir + "/default.plf".
+QString SavedPlaylistPath(const QString& personalDir);
+
+// The save at exit: the playlist to SavedPlaylistPath(personalDir) when it is
 // not empty; an empty playlist leaves the file of an earlier run alone.
 void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir);
 

@@ -11,8 +11,6 @@
 
 namespace zefo {
 
-QString SavedPlaylistPath(const QString& personalDir) { return personalDir + QStringLiteral("/default.plf"); }
-
 void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& params,
                        const QString& personalDir) {
   // The rest of the start must run whatever happens here, or the program

@@ -17,7 +17,4 @@ class PlaybackControl;
 void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& params,
                        const QString& personalDir);
 
-// PersonalDir + "/default.plf".
-QString SavedPlaylistPath(const QString& personalDir);
-
 }  // namespace zefo

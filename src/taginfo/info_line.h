@@ -95,7 +95,9 @@ class InfoViewPainter {
 
  private:
   struct Strip;
+  struct Time;
   std::unique_ptr<Strip> strip_;
+  std::unique_ptr<Time> time_;
   int layouts_ = 0;
   bool lastCached_ = false;
 };

@@ -144,6 +144,15 @@ struct InfoViewPainter::Strip {
   qreal height = 0;
 };
 
+// The elapsed time laid out, kept while it reads the same.
+struct InfoViewPainter::Time {
+  QString text;
+  QFont font;
+  bool usable = false;
+  QGlyphRun run;
+  QRectF background;
+};
+
 InfoViewPainter::InfoViewPainter() = default;
 InfoViewPainter::~InfoViewPainter() = default;
 
@@ -233,12 +242,39 @@ void InfoViewPainter::Paint(QPainter& painter, const QSize& box, const InfoLine&
   }
   painter.restore();
 
-  painter.save();
-  painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(background);
-  DrawOpaqueText(painter, kTimeX, box, FormatTime(elapsedSeconds));
-  FrameRect(painter, kTimeFrame, Qt::black);
-  painter.restore();
+  const QString time = FormatTime(elapsedSeconds);
+  if (!time_ || time_->text != time || time_->font != painter.font()) {
+    time_ = std::make_unique<Time>();
+    time_->text = time;
+    time_->font = painter.font();
+    QTextLayout layout(time, painter.font());
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    if (textLine.isValid()) {
+      textLine.setPosition(QPointF(0, 0));
+      const QList<QGlyphRun> runs = layout.glyphRuns();
+      // One run and room for it in the box: drawn as the direct drawing
+      // would, which clips nothing then.
+      if (runs.size() == 1 && kTimeX + textLine.naturalTextWidth() <= box.width()) {
+        time_->usable = true;
+        time_->run = runs.front();
+        time_->background = QRectF(kTimeX, 0, textLine.horizontalAdvance(), textLine.ascent() + textLine.descent());
+      }
+    }
+  }
+  if (time_->usable && time_->background.right() <= box.width() && time_->background.bottom() <= box.height()) {
+    painter.fillRect(time_->background, background);
+    painter.drawGlyphRun(QPointF(kTimeX, 0), time_->run);
+    FrameRect(painter, kTimeFrame, Qt::black);
+  } else {
+    painter.save();
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(background);
+    DrawOpaqueText(painter, kTimeX, box, time);
+    FrameRect(painter, kTimeFrame, Qt::black);
+    painter.restore();
+  }
 }
 
 }  // namespace zefo

@@ -216,6 +216,9 @@ TEST(InfoViewPainter, ANewTextOrFontLaysTheTextOutAgain) {
   line.BuildInfoText(TaggedFile("Artist", "Second"), 60);
   EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1));
   EXPECT_EQ(cache.Layouts(), 2);
+  // The kept time follows the elapsed seconds.
+  EXPECT_EQ(PaintCached(cache, line, 61), PaintWhole(line.InfoText(), 61));
+  EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1));
 
   QFont bigger = InfoFont();
   bigger.setPixelSize(11);

@@ -4,7 +4,6 @@
 #include "folder_scan.h"
 #include "io_error.h"
 #include "message_box.h"
-#include "paths.h"
 #include "plf_file.h"
 
 #include <QFile>
@@ -84,15 +83,10 @@ void ClearPL(PlaylistModel& model, PlaybackControl& playback) {
   playback.StopPlayback();
 }
 
-QString HandoffFilePath() {
-  const QString runtime = RuntimeDir();
-  return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/default.plf");
-}
-
-void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback) {
+void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QString& handoffFile) {
   playback.SetOutputVolume(0);
   playback.StopPlayback();
-  LoadPlaylist(model, HandoffFilePath());
+  LoadPlaylist(model, handoffFile);
   if (model.Count() > 0) playback.PlayFile(model.Path(0));
 }
 

@@ -48,13 +48,9 @@ void PlayFolder(PlaylistModel& model, PlaybackControl& playback, const QString& 
 // ClearPLClick: empties the playlist, then stops playback.
 void ClearPL(PlaylistModel& model, PlaybackControl& playback);
 
-// The hand-off file a second start writes: RuntimeDir() + "/default.plf"
-// (empty when there is no runtime folder).
-QString HandoffFilePath();
-
 // The running instance's side of a hand-off: output volume 0, stop, load the
-// hand-off file and play its first entry when there is one.
-void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback);
+// hand-off file a second start wrote and play its first entry when there is one.
+void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QString& handoffFile);
 
 // The playlist saved at exit and loaded at the next start: personalDir + "/default.plf".
 QString SavedPlaylistPath(const QString& personalDir);

@@ -3,6 +3,7 @@
 #include "audire_window.h"
 #include "dialog_binding.h"
 #include "handoff_server.h"
+#include "instance_paths.h"
 #include "opt_window.h"
 #include "paths.h"
 #include "player_deferred_start.h"
@@ -43,9 +44,11 @@ void MainWindows::Create() {
 
 void MainWindows::ConnectHandoff(HandoffServer& server) {
   TDarvPlayer* player = player_.get();
+  const QString handoffFile = InstancePaths::ForUser().handoff;
   // An error rises to the event loop's box once the server has replied.
-  QObject::connect(&server, &HandoffServer::handoffRequested, player,
-                   [player] { ReceiveHandoff(player->Playlist(), player->Player()); });
+  QObject::connect(&server, &HandoffServer::handoffRequested, player, [player, handoffFile] {
+    ReceiveHandoff(player->Playlist(), player->Player(), handoffFile);
+  });
 }
 
 void MainWindows::SetPersonalDir(const QString& dir) {

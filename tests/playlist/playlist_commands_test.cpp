@@ -225,24 +225,23 @@ TEST_F(FolderCommands, LabelFailureEndsTheScanAndPlaysNothing) {
 }
 
 TEST_F(PlaylistCommands, HandoffMutesStopsLoadsAndPlaysTheFirstEntry) {
-  const QString handoff = HandoffFilePath();
-  ASSERT_EQ(handoff, RuntimeDir() + "/default.plf");
+  const QString handoff = RuntimeDir() + "/default.plf";
   test::WriteFile(handoff, "/music/first.mp3\r\n/music/second.mp3\r\n");
   model.AddEntry("old");
-  ReceiveHandoff(model, playback);
+  ReceiveHandoff(model, playback, handoff);
   EXPECT_EQ(playback.calls, (QStringList{"volume 0", "stop", "play /music/first.mp3"}));
   EXPECT_EQ(model.Paths(), (QList<QByteArray>{"/music/first.mp3", "/music/second.mp3"}));
   EXPECT_EQ(model.SelectedIndex(), 0);
 }
 
 TEST_F(PlaylistCommands, HandoffWithoutEntriesStaysStoppedAndMuted) {
-  const QString handoff = HandoffFilePath();
+  const QString handoff = RuntimeDir() + "/default.plf";
   for (const bool present : {false, true}) {
     QFile::remove(handoff);
     if (present) test::WriteFile(handoff, "");
     playback.calls.clear();
     model.AddEntry("old");
-    ReceiveHandoff(model, playback);
+    ReceiveHandoff(model, playback, handoff);
     EXPECT_EQ(playback.calls, (QStringList{"volume 0", "stop"}));
     EXPECT_EQ(model.Count(), 0);
   }

@@ -166,7 +166,7 @@ TEST_F(MainWindowsTest, HandoffReplacesThePlaylistAndPlaysIt) {
   TDarvPlayer& player = *windows.DarvPlayer();
   player.Playlist().AddEntry("/old/x.mp3");
   const QString fixture = test::Fixture(QStringLiteral("tone_5s.ogg"));
-  test::WriteFile(HandoffFilePath(), QFile::encodeName(fixture) + "\r\n");
+  test::WriteFile(InstancePaths::ForUser().handoff, QFile::encodeName(fixture) + "\r\n");
   emit server.handoffRequested();
   EXPECT_EQ(player.Playlist().Paths(), (QList<QByteArray>{QFile::encodeName(fixture)}));
   EXPECT_EQ(player.windowTitle(), player.Playlist().Label(0));

@@ -55,4 +55,15 @@ void TransportTest::RunTo(double seconds) {
       << "the stream did not reach " << seconds << " s; heard " << StreamSeconds(chan) << " s";
 }
 
+void TransportTest::PlayAndPauseAt(int second) {
+  playlist_.Select(0);
+  transport_.PLDblClick();
+  transport_.PozEnter();
+  transport_.Poz().SetPosition(second);
+}
+
+void TransportTest::Seek(double seconds) {
+  BASS_ChannelSetPosition(transport_.Chan(), BASS_ChannelSeconds2Bytes(transport_.Chan(), static_cast<float>(seconds)));
+}
+
 }  // namespace zefo::test

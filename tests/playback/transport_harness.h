@@ -50,6 +50,10 @@ class TransportTest : public ::testing::Test {
   void RunToEnd();
   // Waits until the stream is heard at `seconds` or later.
   void RunTo(double seconds);
+  // Plays entry 0 and pauses it by pressing the slider, which then stands at `second`.
+  void PlayAndPauseAt(int second);
+  // Moves the current stream to `seconds` behind the transport's back.
+  void Seek(double seconds);
 
   QList<MessageBoxSpec> boxes_;
   PlaylistModel playlist_;

@@ -25,16 +25,6 @@ class SegmentLoop : public TransportTest {
       return SegmentChoice{proposal.onOff, double(proposal.first), double(proposal.life)};
     });
   }
-  void PlayAndPauseAt(int second) {
-    playlist_.Select(0);
-    transport_.PLDblClick();
-    transport_.PozEnter();
-    transport_.Poz().SetPosition(second);
-  }
-  void Seek(double seconds) {
-    BASS_ChannelSetPosition(transport_.Chan(),
-                            BASS_ChannelSeconds2Bytes(transport_.Chan(), static_cast<float>(seconds)));
-  }
 
   std::optional<SegmentProposal> shown_;
   bool timerRanWhileOpen_ = true;

@@ -30,12 +30,6 @@ class SegmentDialogChain : public TransportTest {
     transport_.SetMixPL(true);
     BindSegmentDialog(transport_, dialog_);
   }
-  void PlayAndPauseAt(int second) {
-    playlist_.Select(0);
-    transport_.PLDblClick();
-    transport_.PozEnter();
-    transport_.Poz().SetPosition(second);
-  }
   // The menu item, with `inDialog` run while the dialog is open.
   void AudireOnClick(const std::function<void()>& inDialog) {
     QTimer::singleShot(0, &dialog_, [this, inDialog] {
@@ -44,10 +38,6 @@ class SegmentDialogChain : public TransportTest {
     });
     transport_.AudireOnClick();
     transport_.PozUpdate().stop();
-  }
-  void Seek(double seconds) {
-    BASS_ChannelSetPosition(transport_.Chan(),
-                            BASS_ChannelSeconds2Bytes(transport_.Chan(), static_cast<float>(seconds)));
   }
 
   TAudire dialog_;

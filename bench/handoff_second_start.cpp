@@ -12,9 +12,9 @@
 //                            loaded the hand-off and started playing the file
 //   ProcessStart             /bin/true, the floor of any process start
 
-#include "handoff_server.h"
-#include "instance_paths.h"
-#include "single_instance.h"
+#include "app/handoff_server.h"
+#include "app/instance_paths.h"
+#include "app/single_instance.h"
 
 #include <benchmark/benchmark.h>
 

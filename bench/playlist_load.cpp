@@ -1,9 +1,10 @@
 // Loading a 10,000-entry playlist of real short files (MP3, MP2, Ogg, WAV),
 // page cache warm: every entry probed for its exact duration and its tag read.
 
-#include "entry_label.h"
-#include "playlist_commands.h"
-#include "plf_file.h"
+#include "playback/entry_labeller.h"
+#include "playlist/entry_label.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/plf_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ const QString& Playlist() {
 }
 
 void BM_LoadPlaylist10000(benchmark::State& state) {
-  zefo::PlaylistModel model;
+  zefo::PlaylistModel model{zefo::EntryLabeller()};
   zefo::LoadPlaylist(model, Playlist());  // warms the page cache
   if (model.Count() != kEntries || model.Label(0).endsWith("??:??")) {
     state.SkipWithError("fixtures missing or not decodable");
@@ -69,7 +70,7 @@ BENCHMARK(BM_LoadPlaylist10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_EntryLabelOneThread(benchmark::State& state) {
   const QList<QByteArray> paths = zefo::ReadPlaylistFile(QFile::encodeName(Playlist())).paths.mid(0, 1000);
   for (auto _ : state) {
-    for (const QByteArray& path : paths) benchmark::DoNotOptimize(zefo::EntryLabel(path));
+    for (const QByteArray& path : paths) benchmark::DoNotOptimize(zefo::EntryLabel(path, zefo::ProbeDuration));
   }
   state.SetItemsProcessed(state.iterations() * paths.size());
 }

@@ -1,7 +1,8 @@
 // Sorting 10,000 labels with the playlist's exchange sort.
 
-#include "playlist_model.h"
-#include "sort_key.h"
+#include "playback/entry_labeller.h"
+#include "playlist/playlist_model.h"
+#include "playlist/sort_key.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ QList<zefo::PlaylistEntry> RandomEntries(int n) {
 
 void BM_SortPL10000(benchmark::State& state) {
   const QList<zefo::PlaylistEntry> unsorted = RandomEntries(10'000);
-  zefo::PlaylistModel model;
+  zefo::PlaylistModel model{zefo::EntryLabeller()};
   for (auto _ : state) {
     state.PauseTiming();
     model.ReplaceEntries(unsorted);
@@ -38,7 +39,7 @@ void BM_SortPL10000(benchmark::State& state) {
 BENCHMARK(BM_SortPL10000)->Unit(benchmark::kMillisecond);
 
 void BM_SortAlreadySorted10000(benchmark::State& state) {
-  zefo::PlaylistModel model;
+  zefo::PlaylistModel model{zefo::EntryLabeller()};
   model.ReplaceEntries(RandomEntries(10'000));
   model.SortPL();
   for (auto _ : state) model.SortPL();

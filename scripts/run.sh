@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds Zefo and starts the player (arguments go to zefo).
+# Sets everything up, builds the player and starts it (arguments go to zefo).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${ZEFO_BUILD_DIR:-$here/build}
-bash "$here/scripts/setup.sh" "$build" >&2
+build=${ZEFO_BUILD_DIR:-$here/build/run}
+bash "$here/scripts/setup.sh" run "$build" >&2
 exec "$build/src/app/zefo" "$@"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Renders Zefo's pictures (16 and 64 px), the options window's three tabs and
 # the splash to PNG files, without a display.
-# Usage: scripts/screenshots.sh OUTPUT_FOLDER [BUILD_DIR]   (default build dir: build)
+# Usage: scripts/screenshots.sh OUTPUT_FOLDER [BUILD_DIR]   (default build dir: build/test)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: scripts/screenshots.sh OUTPUT_FOLDER [BUILD_DIR]}
-build=${2:-$here/build}
+build=${2:-$here/build/test}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zefo needs to build, run and test, then builds it.
-# Usage: scripts/setup.sh [BUILD_DIR]   (default: build). Needs root or sudo for apt-get.
+# Installs the Debian packages Zefo needs and builds it.
+# Usage: scripts/setup.sh run|test BUILD_DIR [cmake arguments...]
+#   run   the packages that building and running the player need; builds the player
+#   test  those and the test tools; builds the player, the tests and the benchmarks
+# Needs root or sudo for apt-get when a package is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+purpose=${1:?usage: setup.sh run|test BUILD_DIR [cmake arguments...]}
+build=${2:?usage: setup.sh run|test BUILD_DIR [cmake arguments...]}
+shift 2
 
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libxcb1-dev libmpg123-dev libvorbis-dev libsndfile1-dev libsdl2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   # run: Qt's platform plugins, SVG icons, a font with Cyrillic letters, desktop integration
   qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-dejavu-core shared-mime-info desktop-file-utils xdg-utils
-  # tests: a display, a sound server, fixture encoders and independent tag readers
-  xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
-  xdotool x11-utils imagemagick trayer mpg123
 )
+if [ "$purpose" = test ]; then
+  packages+=(
+    # test and benchmark libraries
+    libgtest-dev libgmock-dev libbenchmark-dev libpulse-dev
+    # a display, a sound server, fixture encoders and independent tag readers
+    xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
+    xdotool x11-utils imagemagick trayer mpg123
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,5 +38,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ZEFO_CMAKE_ARGS:-}
-cmake --build "$build" --parallel
+if [ "$purpose" = test ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$@"
+  cmake --build "$build" --parallel
+else
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@"
+  cmake --build "$build" --parallel --target zefo zefo-player zefo_readme
+fi

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Sets everything up, builds with warnings as errors and runs every test.
+# Sets everything up, builds with warnings as errors, checks that the source
+# folders include one another only downwards, and runs every test.
 # Tests that need a display get a private Xvfb; tests that play sound use SDL's
 # dummy driver, and a private PulseAudio server with a null sink is started for
 # the tests that record what reached the sound server.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${ZEFO_BUILD_DIR:-$here/build}
-ZEFO_CMAKE_ARGS="-DZEFO_WERROR=ON ${ZEFO_CMAKE_ARGS:-}" bash "$here/scripts/setup.sh" "$build"
+build=${ZEFO_BUILD_DIR:-$here/build/test}
+bash "$here/scripts/check_layers.sh"
+bash "$here/scripts/setup.sh" test "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 services=$(mktemp -d /tmp/zefo-services-XXXXXX)
 cleanup() {

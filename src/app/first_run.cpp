@@ -1,7 +1,7 @@
-#include "first_run.h"
+#include "app/first_run.h"
 
-#include "keys.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 #include <utility>
 

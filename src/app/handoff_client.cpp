@@ -1,7 +1,7 @@
-#include "handoff_client.h"
+#include "app/handoff_client.h"
 
-#include "handoff_protocol.h"
-#include "peer_credentials.h"
+#include "app/handoff_protocol.h"
+#include "app/peer_credentials.h"
 
 #include <chrono>
 #include <cerrno>

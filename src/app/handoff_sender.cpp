@@ -1,9 +1,9 @@
-#include "handoff_sender.h"
+#include "app/handoff_sender.h"
 
-#include "handoff_client.h"
-#include "handoff_protocol.h"
-#include "instance_lock.h"
-#include "replace_file.h"
+#include "app/handoff_client.h"
+#include "app/handoff_protocol.h"
+#include "app/instance_lock.h"
+#include "app/replace_file.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // The sending side of a second start with parameters, without any message
 // box, so that it needs Qt Core alone.
 
-#include "instance_paths.h"
+#include "app/instance_paths.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "handoff_server.h"
+#include "app/handoff_server.h"
 
-#include "handoff_protocol.h"
-#include "peer_credentials.h"
+#include "app/handoff_protocol.h"
+#include "app/peer_credentials.h"
 
 #include <QFile>
 #include <QSocketNotifier>

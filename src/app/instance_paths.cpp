@@ -1,6 +1,6 @@
-#include "instance_paths.h"
+#include "app/instance_paths.h"
 
-#include "paths.h"
+#include "settings/paths.h"
 
 namespace zefo {
 

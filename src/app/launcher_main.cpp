@@ -3,8 +3,8 @@
 // itself, "zefo-player" beside this program, whose libraries take some twenty
 // milliseconds to load.
 
-#include "handoff_sender.h"
-#include "paths.h"
+#include "app/handoff_sender.h"
+#include "settings/paths.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "main_windows.h"
-#include "message_log.h"
-#include "run_zefo.h"
+#include "app/message_log.h"
+#include "app/run_zefo.h"
+#include "ui/main_windows.h"
 
 int main(int argc, char** argv) {
   zefo::InstallMessageLogFromEnvironment();

@@ -5,7 +5,7 @@
 // (icon: None, Information, Warning or Critical; a line break in the text is
 // written as "\n") instead of being shown.
 
-#include "message_box.h"
+#include "settings/message_box.h"
 
 #include <QByteArray>
 #include <QString>

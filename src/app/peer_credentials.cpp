@@ -1,4 +1,4 @@
-#include "peer_credentials.h"
+#include "app/peer_credentials.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "personal_dir.h"
+#include "app/personal_dir.h"
 
-#include "message_box.h"
+#include "settings/message_box.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "replace_file.h"
+#include "app/replace_file.h"
 
-#include "atomic_file.h"
+#include "settings/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,15 +1,15 @@
-#include "run_zefo.h"
+#include "app/run_zefo.h"
 
-#include "display.h"
-#include "first_run.h"
-#include "handoff_server.h"
-#include "instance_paths.h"
-#include "paths.h"
-#include "personal_dir.h"
-#include "quit_on_signals.h"
-#include "single_instance.h"
-#include "startup_windows.h"
-#include "zefo_application.h"
+#include "app/display.h"
+#include "app/first_run.h"
+#include "app/handoff_server.h"
+#include "app/instance_paths.h"
+#include "app/personal_dir.h"
+#include "app/quit_on_signals.h"
+#include "app/single_instance.h"
+#include "app/startup_windows.h"
+#include "app/zefo_application.h"
+#include "settings/paths.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "single_instance.h"
+#include "app/single_instance.h"
 
-#include "display.h"
-#include "handoff_sender.h"
-#include "instance_lock.h"
-#include "io_error.h"
-#include "message_box.h"
-#include "paths.h"
-#include "zefo_application.h"
+#include "app/display.h"
+#include "app/handoff_sender.h"
+#include "app/instance_lock.h"
+#include "app/zefo_application.h"
+#include "settings/io_error.h"
+#include "settings/message_box.h"
+#include "settings/paths.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,6 @@
-#include "zefo_application.h"
+#include "app/zefo_application.h"
+
+#include "app/message_box_presenter.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,6 +17,10 @@ void ShowUncaughtError(const std::exception& error) {
 
 ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kApplicationTitle);
+  // Boxes are shown as windows from here on, unless a presenter (a test's
+  // log) is already in place.
+  previousPresenter_ = SetMessagePresenter(ShowQtMessageBox);
+  if (previousPresenter_) SetMessagePresenter(previousPresenter_);
   // The program ends only through its Exit commands; hiding or closing the
   // last window leaves it running in the tray.
   setQuitOnLastWindowClosed(false);
@@ -24,6 +30,8 @@ ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, ar
     installTranslator(&qtTranslator_);
   }
 }
+
+ZefoApplication::~ZefoApplication() { SetMessagePresenter(previousPresenter_); }
 
 bool ZefoApplication::notify(QObject* receiver, QEvent* event) {
   try {

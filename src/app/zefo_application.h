@@ -4,7 +4,7 @@
 // command only: it is shown in a box captioned with the application title
 // ("I/O error N" for an IoError) and the program goes on.
 
-#include "message_box.h"
+#include "settings/message_box.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -25,11 +25,13 @@ class ZefoApplication : public QApplication {
 
  public:
   ZefoApplication(int& argc, char** argv);
+  ~ZefoApplication() override;
 
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
   QTranslator qtTranslator_;
+  MessagePresenter previousPresenter_;
 };
 
 }  // namespace zefo

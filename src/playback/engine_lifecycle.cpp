@@ -1,11 +1,11 @@
-#include "engine_lifecycle.h"
+#include "playback/engine_lifecycle.h"
 
-#include "bass.h"
-#include "conversions.h"
-#include "keys.h"
-#include "message_box.h"
-#include "registry.h"
-#include "transport.h"
+#include "playback/engine/bass.h"
+#include "playback/transport.h"
+#include "settings/conversions.h"
+#include "settings/keys.h"
+#include "settings/message_box.h"
+#include "settings/registry.h"
 
 namespace zefo {
 
@@ -38,9 +38,9 @@ void ReadSavedVolume(Transport& transport) { transport.SetSavedVolume(static_cas
 
 void RestoreSavedVolume(Transport& transport) { transport.SetOutputVolume(transport.SavedVolume()); }
 
-void ShutdownEngine(const Transport& transport) {
+void ShutdownEngine(Transport& transport) {
   BASS_Stop();
-  BASS_StreamFree(transport.Chan());
+  transport.FreeStream();
   BASS_Free();
 }
 

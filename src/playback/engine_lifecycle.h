@@ -32,6 +32,6 @@ void ReadSavedVolume(Transport& transport);
 // The output volume := SavedVolume.
 void RestoreSavedVolume(Transport& transport);
 // Stops the output, frees the current stream and releases the engine.
-void ShutdownEngine(const Transport& transport);
+void ShutdownEngine(Transport& transport);
 
 }  // namespace zefo

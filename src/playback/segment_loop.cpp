@@ -1,4 +1,4 @@
-#include "segment_loop.h"
+#include "playback/segment_loop.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "track_bar.h"
+#include "playback/track_bar.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
-#include "transport.h"
+#include "playback/transport.h"
 
-#include "file_stream.h"
-#include "info_line.h"
-#include "playlist_model.h"
+#include "playback/transport_advance.h"
+#include "playlist/playlist_model.h"
+#include "settings/message_box.h"
+#include "taginfo/info_line.h"
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,18 @@ int RoundSeconds(float seconds) {
   if (rounded < 0) return -1;
   return static_cast<int>(rounded);
 }
+
+// Switches the position timer off for as long as the dialog is open.
+class TimerPause {
+ public:
+  explicit TimerPause(QTimer& timer) : timer_(timer) { timer_.stop(); }
+  ~TimerPause() { timer_.start(); }
+  TimerPause(const TimerPause&) = delete;
+  TimerPause& operator=(const TimerPause&) = delete;
+
+ private:
+  QTimer& timer_;
+};
 
 }  // namespace
 
@@ -101,7 +114,7 @@ void Transport::StopPlayback() {
   poz_.SetEnabled(false);
   poz_.SetSliderVisible(false);
   infoLine_.StopScroller();
-  BASS_StreamFree(chan_);
+  chan_.Free();
   SetPlayState(false);
   paused_ = false;
   ResetCaption();
@@ -109,18 +122,18 @@ void Transport::StopPlayback() {
 
 bool Transport::HoldsEightBitSamples() const {
   BASS_CHANNELINFO info{};
-  BASS_ChannelGetInfo(chan_, &info);
+  BASS_ChannelGetInfo(chan_.Get(), &info);
   return (info.flags & BASS_SAMPLE_8BITS) != 0;
 }
 
 void Transport::PlayFile(const QByteArray& path) {
   ResetCaption();
-  BASS_StreamFree(chan_);
+  chan_.Free();
   poz_.SetPosition(0);
   SetPlayState(false);
 
-  chan_ = OpenFileStream(path);
-  if (chan_ == 0 || HoldsEightBitSamples()) {
+  chan_ = StreamHandle::OpenFile(path);
+  if (!chan_.IsOpen() || HoldsEightBitSamples()) {
     // A file that does not play leaves the stopped state, not the last
     // track's slider and text.
     StopPlayback();
@@ -132,7 +145,7 @@ void Transport::PlayFile(const QByteArray& path) {
   poz_.SetMaximum(RoundedLength());
 
   SetOutputVolume(100 - volu_.Position());
-  BASS_StreamPlay(chan_, false, 0);
+  BASS_StreamPlay(chan_.Get(), false, 0);
 
   SetPlayState(true);
   paused_ = false;
@@ -147,7 +160,7 @@ void Transport::PlayFile(const QByteArray& path) {
 
 void Transport::SeekToSlider() {
   if (!poz_.Enabled()) return;
-  BASS_ChannelSetPosition(chan_, BASS_ChannelSeconds2Bytes(chan_, static_cast<float>(poz_.Position())));
+  BASS_ChannelSetPosition(chan_.Get(), BASS_ChannelSeconds2Bytes(chan_.Get(), static_cast<float>(poz_.Position())));
 }
 
 bool Transport::HasSelection() const {
@@ -163,7 +176,7 @@ void Transport::PlayEntry(int index) {
 void Transport::ResumeAndRefocus() {
   paused_ = false;
   SetPlayState(true);
-  BASS_ChannelResume(chan_);
+  BASS_ChannelResume(chan_.Get());
   if (!probes_.windowVisible || !probes_.windowVisible()) return;
   const bool listVisible = !probes_.listVisible || probes_.listVisible();
   emit focusRequested(listVisible ? FocusTarget::PL : FocusTarget::Toolz);
@@ -175,7 +188,7 @@ void Transport::xPlayOrPauseClick() {
     ResumeAndRefocus();
   } else if (playImageIndex_ != 0) {
     SetPlayState(false);
-    BASS_ChannelPause(chan_);
+    BASS_ChannelPause(chan_.Get());
     paused_ = true;
   } else if (HasSelection()) {
     PlayFile(playlist_.Path(playlist_.SelectedIndex()));
@@ -212,7 +225,7 @@ void Transport::xGoNextClick() {
 
 void Transport::PozEnter() {
   SetPlayState(false);
-  BASS_ChannelPause(chan_);
+  BASS_ChannelPause(chan_.Get());
   paused_ = true;
 }
 
@@ -223,11 +236,67 @@ void Transport::PozChange() {
 void Transport::VoluChange() { SetOutputVolume(100 - volu_.Position()); }
 
 int Transport::RoundedPosition() const {
-  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_, BASS_ChannelGetPosition(chan_)));
+  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_.Get(), BASS_ChannelGetPosition(chan_.Get())));
 }
 
 int Transport::RoundedLength() const {
-  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_, BASS_StreamGetLength(chan_)));
+  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_.Get(), BASS_StreamGetLength(chan_.Get())));
+}
+
+void Transport::PozUpdateTimer() {
+  const int s = RoundedPosition();
+  if (audireOn_) {
+    const SegmentStep step = LoopStep(s, segment_);
+    poz_.SetPosition(step.position);
+    if (step.seek) SeekToSlider();
+    return;
+  }
+  if (s < 0) {
+    poz_.SetPosition(0);
+    return;
+  }
+  // A position standing still may mean the stream ended short of the length
+  // first measured.
+  if (s == poz_.Position()) poz_.SetMaximum(RoundedLength());
+  poz_.SetPosition(s);
+  if (poz_.Position() < poz_.Maximum()) return;
+
+  SetOutputVolume(0);
+  const NextEntry next =
+      ChooseNextEntry(playlist_.Count(), playlist_.SelectedIndex(), mixPL_, autoRepeat_, random_);
+  if (next.action == NextEntry::Action::Play) {
+    PlayEntry(next.index);
+  } else {
+    StopPlayback();
+    SetOutputVolume(savedVolume_);
+  }
+}
+
+void Transport::AudireOnClick() {
+  if (!paused_) {
+    if (audireOn_) {
+      SetAudireOn(false);
+    } else {
+      ShowMessage({QStringLiteral("Точное позиционирование можно включить только когда проигрыватель "
+                                  "находится в режиме \"Пауза\""),
+                   QStringLiteral("Неправильное использование функции:"), MessageBoxSpec::Icon::None});
+    }
+    return;
+  }
+
+  TimerPause timerOff(pozUpdate_);
+  if (!segmentDialog_) return;
+  const SegmentChoice choice = segmentDialog_(ProposeSegment(poz_.Maximum(), poz_.Position()));
+  // Unchecked: nothing changes, and a loop already on keeps its bounds.
+  if (!choice.onOff) return;
+
+  segment_ = {choice.first, choice.life};
+  SetAudireOn(true);
+  SetAutoRepeat(true);
+  SetMixPL(false);
+  poz_.SetPosition(static_cast<int>(std::trunc(choice.first)));
+  SeekToSlider();
+  ResumeAndRefocus();
 }
 
 }  // namespace zefo

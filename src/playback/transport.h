@@ -12,10 +12,11 @@
 // button to the play state, the caption and the tray icon to their signals,
 // and it answers focusRequested.
 
-#include "bass.h"
-#include "playback_control.h"
-#include "segment_loop.h"
-#include "track_bar.h"
+#include "playback/engine/bass.h"
+#include "playback/segment_loop.h"
+#include "playback/stream_handle.h"
+#include "playback/track_bar.h"
+#include "playlist/playback_control.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -50,7 +51,9 @@ class Transport : public QObject, public PlaybackControl {
   Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* parent = nullptr);
   ~Transport() override;
 
-  HSTREAM Chan() const { return chan_; }
+  HSTREAM Chan() const { return chan_.Get(); }
+  // Frees the current stream without touching the indicators (engine shutdown).
+  void FreeStream() { chan_.Free(); }
   bool Paused() const { return paused_; }
   // The image index of xPlayOrPause: 1 playing, 0 not playing.
   int PlayImageIndex() const { return playImageIndex_; }
@@ -132,7 +135,7 @@ class Transport : public QObject, public PlaybackControl {
 
   PlaylistModel& playlist_;
   InfoLine& infoLine_;
-  HSTREAM chan_ = 0;
+  StreamHandle chan_;
   bool paused_ = false;
   int playImageIndex_ = 0;
   int savedVolume_ = 0;

@@ -1,4 +1,4 @@
-#include "transport_advance.h"
+#include "playback/transport_advance.h"
 
 namespace zefo {
 

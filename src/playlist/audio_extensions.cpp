@@ -1,4 +1,4 @@
-#include "audio_extensions.h"
+#include "playlist/audio_extensions.h"
 
 #include <QByteArray>
 

@@ -6,12 +6,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace zefo {
 
-// Whole seconds as two-digit minutes, ":" and two-digit seconds; minutes grow
-// past two digits (6000 gives "100:00").
-QString FormatTime(std::int64_t seconds);
+// The file's exact duration in whole seconds (halves to even), or nothing
+// when it does not open as audio. The audio engine provides it.
+using DurationProbe = std::function<std::optional<std::int64_t>(const QByteArray& path)>;
+
 // The file name without folder and extension ("/" separates folders).
 QString FileTitle(const QByteArray& path);
 // True when `a` sorts strictly after `b`: Windows-1251 byte values after
@@ -19,9 +22,9 @@ QString FileTitle(const QByteArray& path);
 // one beginning with it compare equal); characters outside Windows-1251 sort
 // after all of them, by code point.
 bool NameGreater(const QString& a, const QString& b);
-// "artist - title" from the ID3v1 tag (else FileTitle), ", " and the exact
-// duration from a short-lived probe stream (else "??:??").
+// "artist - title" from the ID3v1 tag (else FileTitle), ", " and the duration
+// from `probe` (else "??:??").
 // Throws IoError when the tag cannot be read after the file was opened.
-QString EntryLabel(const QByteArray& path);
+QString EntryLabel(const QByteArray& path, const DurationProbe& probe);
 
 }  // namespace zefo

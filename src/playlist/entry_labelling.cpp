@@ -1,4 +1,4 @@
-#include "entry_labelling.h"
+#include "playlist/entry_labelling.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 // the labels are built in parallel on worker threads, and the result keeps
 // the order and the failure rule of adding the entries one by one.
 
-#include "playlist_model.h"
+#include "playlist/playlist_model.h"
 
 #include <QByteArray>
 #include <QList>

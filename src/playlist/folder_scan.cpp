@@ -1,6 +1,6 @@
-#include "folder_scan.h"
+#include "playlist/folder_scan.h"
 
-#include "audio_extensions.h"
+#include "playlist/audio_extensions.h"
 
 #include <QFile>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "playlist_commands.h"
+#include "playlist/playlist_commands.h"
 
-#include "entry_labelling.h"
-#include "folder_scan.h"
-#include "io_error.h"
-#include "message_box.h"
-#include "plf_file.h"
+#include "playlist/entry_labelling.h"
+#include "playlist/folder_scan.h"
+#include "playlist/plf_file.h"
+#include "settings/io_error.h"
+#include "settings/message_box.h"
 
 #include <QFile>
 

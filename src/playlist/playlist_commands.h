@@ -12,8 +12,8 @@
 // Paths that a playlist file cannot hold are left out of it, and a warning
 // box says how many.
 
-#include "playback_control.h"
-#include "playlist_model.h"
+#include "playlist/playback_control.h"
+#include "playlist/playlist_model.h"
 
 #include <QByteArray>
 #include <QString>

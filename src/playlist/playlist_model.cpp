@@ -1,13 +1,13 @@
-#include "playlist_model.h"
+#include "playlist/playlist_model.h"
 
-#include "entry_label.h"
-#include "sort_key.h"
+#include "playlist/sort_key.h"
 
 #include <utility>
 
 namespace zefo {
 
-PlaylistModel::PlaylistModel(QObject* parent) : QAbstractListModel(parent), labeller_(EntryLabel) {}
+PlaylistModel::PlaylistModel(Labeller labeller, QObject* parent)
+    : QAbstractListModel(parent), labeller_(std::move(labeller)) {}
 
 int PlaylistModel::Count() const { return static_cast<int>(entries_.size()); }
 
@@ -36,9 +36,7 @@ void PlaylistModel::Select(int index) {
   emit selectedIndexChanged(selected_);
 }
 
-void PlaylistModel::SetLabeller(Labeller labeller) {
-  labeller_ = labeller ? std::move(labeller) : Labeller(EntryLabel);
-}
+void PlaylistModel::SetLabeller(Labeller labeller) { labeller_ = std::move(labeller); }
 
 void PlaylistModel::AddEntry(const QByteArray& path) {
   // Labelled first: a failure leaves both lists as they were.

@@ -32,7 +32,10 @@ class PlaylistModel : public QAbstractListModel {
   static constexpr int PathRole = Qt::UserRole + 1;
   using Labeller = std::function<QString(const QByteArray& path)>;
 
-  explicit PlaylistModel(QObject* parent = nullptr);
+  // `labeller` builds every label (EntryLabel with the engine's durations in
+  // the player); it is called from worker threads when many entries are
+  // labelled at once.
+  explicit PlaylistModel(Labeller labeller, QObject* parent = nullptr);
 
   int Count() const;
   bool IsEmpty() const { return entries_.isEmpty(); }
@@ -44,13 +47,10 @@ class PlaylistModel : public QAbstractListModel {
   // Selects `index`; anything outside 0..Count()-1 selects nothing (-1).
   void Select(int index);
 
-  // Builds labels; EntryLabel unless replaced (tests, tools). Used from
-  // worker threads when many entries are labelled at once.
   const Labeller& CurrentLabeller() const { return labeller_; }
-  // An empty one restores EntryLabel.
   void SetLabeller(Labeller labeller);
 
-  // Appends an entry labelled by EntryLabel(path) and selects it.
+  // Appends an entry labelled by the labeller and selects it.
   // Throws IoError when the file's tag cannot be read after it was opened;
   // the playlist is then unchanged.
   void AddEntry(const QByteArray& path);

@@ -1,6 +1,6 @@
-#include "sort_key.h"
+#include "playlist/sort_key.h"
 
-#include "cp1251.h"
+#include "taginfo/tags/cp1251.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "conversions.h"
+#include "settings/conversions.h"
 
 #include <limits>
 #include <optional>
@@ -55,5 +55,11 @@ std::int32_t StrToIntZ(const QString& text) { return ParseInt32(text).value_or(0
 QString BoolToStr01(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool StrToBool01(const QString& text) { return ParseInt32(text).value_or(0) != 0; }
+
+QString FormatTime(std::int64_t seconds) {
+  const std::int64_t minutes = seconds / 60;
+  const std::int64_t rest = seconds % 60;
+  return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace zefo

@@ -15,4 +15,8 @@ std::int32_t StrToIntZ(const QString& text);
 QString BoolToStr01(bool flag);
 bool StrToBool01(const QString& text);
 
+// Whole seconds as two-digit minutes, ":" and two-digit seconds; minutes grow
+// past two digits (6000 gives "100:00").
+QString FormatTime(std::int64_t seconds);
+
 }  // namespace zefo

@@ -1,7 +1,4 @@
-#include "message_box.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "settings/message_box.h"
 
 #include <cstdio>
 #include <mutex>
@@ -23,23 +20,7 @@ MessagePresenter& Presenter() {
   return presenter;
 }
 
-QMessageBox::Icon ToQtIcon(MessageBoxSpec::Icon icon) {
-  switch (icon) {
-    case MessageBoxSpec::Icon::Information: return QMessageBox::Information;
-    case MessageBoxSpec::Icon::Warning: return QMessageBox::Warning;
-    case MessageBoxSpec::Icon::Critical: return QMessageBox::Critical;
-    case MessageBoxSpec::Icon::None: break;
-  }
-  return QMessageBox::NoIcon;
-}
-
-void ShowDefault(const MessageBoxSpec& box) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    QMessageBox message(ToQtIcon(box.icon), box.caption, box.text, QMessageBox::Ok,
-                        QApplication::activeWindow());
-    message.exec();
-    return;
-  }
+void WriteToStandardError(const MessageBoxSpec& box) {
   const QString line = box.caption.isEmpty() ? box.text : box.caption + u' ' + box.text;
   std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }
@@ -55,7 +36,7 @@ void ShowMessage(const MessageBoxSpec& box) {
   if (presenter) {
     presenter(box);
   } else {
-    ShowDefault(box);
+    WriteToStandardError(box);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every message box Zefo shows goes through ShowMessage, so that the boxes can
-// be checked in tests without a display: a test installs its own presenter.
+// Every message box Zefo shows goes through ShowMessage. The windows' layer
+// installs the presenter that really shows boxes; tests install their own.
 
 #include <QString>
 
@@ -18,11 +18,11 @@ struct MessageBoxSpec {
 
 using MessagePresenter = std::function<void(const MessageBoxSpec&)>;
 
-// Shows the box modally (a QMessageBox when a QApplication exists, else one
-// line on standard error) unless a presenter is installed.
+// Hands the box to the installed presenter, which returns once the user has
+// closed it. Without one the box is written as one line to standard error.
 void ShowMessage(const MessageBoxSpec& box);
 
-// Installs `presenter` in place of the default; an empty one restores it.
+// Installs `presenter`; an empty one restores the standard error line.
 // Returns the previous presenter.
 MessagePresenter SetMessagePresenter(MessagePresenter presenter);
 

@@ -1,6 +1,6 @@
-#include "paths.h"
+#include "settings/paths.h"
 
-#include "user_dirs.h"
+#include "settings/user_dirs.h"
 
 #include <QCoreApplication>
 #include <QDir>

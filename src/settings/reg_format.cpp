@@ -1,4 +1,4 @@
-#include "reg_format.h"
+#include "settings/reg_format.h"
 
 #include <QStringDecoder>
 

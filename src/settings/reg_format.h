@@ -9,7 +9,7 @@
 //
 // UTF-8; in quoted texts \\, \", \r, \n and \0 stand for themselves.
 
-#include "reg_tree.h"
+#include "settings/reg_tree.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "reg_store.h"
+#include "settings/reg_store.h"
 
-#include "file_lock.h"
-#include "reg_format.h"
+#include "settings/file_lock.h"
+#include "settings/reg_format.h"
 
 #include <QDateTime>
 #include <QDir>

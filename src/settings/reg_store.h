@@ -6,8 +6,8 @@
 // and replaces the file as a whole before unlocking, so concurrent writers in
 // other processes never lose each other's values.
 
-#include "atomic_file.h"
-#include "reg_tree.h"
+#include "settings/atomic_file.h"
+#include "settings/reg_tree.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "reg_tree.h"
+#include "settings/reg_tree.h"
 
 #include <utility>
 

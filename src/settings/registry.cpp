@@ -1,6 +1,6 @@
-#include "registry.h"
+#include "settings/registry.h"
 
-#include "reg_store.h"
+#include "settings/reg_store.h"
 
 #include <QStandardPaths>
 

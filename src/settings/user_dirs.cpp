@@ -1,4 +1,4 @@
-#include "user_dirs.h"
+#include "settings/user_dirs.h"
 
 #include <QFile>
 #include <QList>

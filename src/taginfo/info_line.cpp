@@ -1,8 +1,7 @@
-#include "info_line.h"
+#include "taginfo/info_line.h"
 
-#include "conversions.h"
-#include "entry_label.h"
-#include "id3v1.h"
+#include "settings/conversions.h"
+#include "taginfo/tags/id3v1.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "entry_label.h"
-#include "info_line.h"
+#include "settings/conversions.h"
+#include "taginfo/info_line.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

@@ -1,9 +1,9 @@
-#include "tag_editor.h"
+#include "taginfo/tag_editor.h"
 
-#include "conversions.h"
-#include "info_line.h"
-#include "message_box.h"
-#include "playlist_model.h"
+#include "playlist/playlist_model.h"
+#include "settings/conversions.h"
+#include "settings/message_box.h"
+#include "taginfo/info_line.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "audire_window.h"
+#include "ui/audire_window.h"
 
-#include "design_font.h"
-#include "pictures.h"
-#include "screen_centre.h"
+#include "ui/design_font.h"
+#include "ui/pictures.h"
+#include "ui/screen_centre.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // reused for each opening. It opens with the transport's proposal (FormShow)
 // and hands back its state once closed, by OK or by its close box.
 
-#include "segment_loop.h"
+#include "playback/segment_loop.h"
 
 #include <QDialog>
 

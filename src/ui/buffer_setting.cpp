@@ -1,7 +1,7 @@
-#include "buffer_setting.h"
+#include "ui/buffer_setting.h"
 
-#include "conversions.h"
-#include "engine_lifecycle.h"
+#include "playback/engine_lifecycle.h"
+#include "settings/conversions.h"
 
 namespace zefo {
 

@@ -1,4 +1,4 @@
-#include "credits.h"
+#include "ui/credits.h"
 
 namespace zefo::credits {
 

@@ -1,9 +1,9 @@
-#include "dialog_binding.h"
+#include "ui/dialog_binding.h"
 
-#include "audire_window.h"
-#include "player_window.h"
-#include "tag_edit_window.h"
-#include "transport.h"
+#include "playback/transport.h"
+#include "ui/audire_window.h"
+#include "ui/player_window.h"
+#include "ui/tag_edit_window.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 // tag editor command and the info line's double click, and the transport's
 // segment loop asks TAudire.
 
-#include "tag_editor.h"
+#include "taginfo/tag_editor.h"
 
 namespace zefo {
 

@@ -1,7 +1,7 @@
-#include "info_view.h"
+#include "ui/info_view.h"
 
-#include "design_font.h"
-#include "info_line.h"
+#include "taginfo/info_line.h"
+#include "ui/design_font.h"
 
 #include <QMouseEvent>
 #include <QPainter>

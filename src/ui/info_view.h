@@ -5,7 +5,7 @@
 // the strip does not flicker; only the stopped state, the start of a track and
 // a new size or showing fill the whole strip.
 
-#include "info_line.h"
+#include "taginfo/info_line.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 // window TOpt, the tag editor, the player window TDarvPlayer and the
 // segment-loop dialog. The splash's wait ends in the deferred start.
 
-#include "startup_windows.h"
+#include "app/startup_windows.h"
 
 #include <QString>
 

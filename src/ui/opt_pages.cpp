@@ -1,10 +1,10 @@
 // The controls of the options window's three tabs, at their places.
 
-#include "bevel.h"
-#include "credits.h"
-#include "design_font.h"
-#include "opt_window.h"
-#include "pictures.h"
+#include "ui/bevel.h"
+#include "ui/credits.h"
+#include "ui/design_font.h"
+#include "ui/opt_window.h"
+#include "ui/pictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

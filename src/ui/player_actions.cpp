@@ -1,4 +1,4 @@
-#include "player_actions.h"
+#include "ui/player_actions.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -4,8 +4,8 @@
 // the item table, with the menus and the tool bar built over them. A trigger
 // of any of them is reported as the command it stands for.
 
-#include "player_commands.h"
-#include "player_menu_table.h"
+#include "ui/player_commands.h"
+#include "ui/player_menu_table.h"
 
 #include <QHash>
 #include <QIcon>

@@ -1,11 +1,11 @@
-#include "player_deferred_start.h"
+#include "ui/player_deferred_start.h"
 
-#include "audio_extensions.h"
-#include "handoff_sender.h"
-#include "playback_control.h"
-#include "playlist_commands.h"
-#include "playlist_model.h"
-#include "zefo_application.h"
+#include "app/handoff_sender.h"
+#include "app/zefo_application.h"
+#include "playlist/audio_extensions.h"
+#include "playlist/playback_control.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/playlist_model.h"
 
 #include <exception>
 

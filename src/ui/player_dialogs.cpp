@@ -1,4 +1,4 @@
-#include "player_dialogs.h"
+#include "ui/player_dialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "player_geometry.h"
+#include "ui/player_geometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "player_layout.h"
+#include "ui/player_layout.h"
 
 namespace zefo {
 

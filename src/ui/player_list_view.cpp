@@ -1,7 +1,7 @@
-#include "player_list_view.h"
+#include "ui/player_list_view.h"
 
-#include "design_font.h"
-#include "playlist_model.h"
+#include "playlist/playlist_model.h"
+#include "ui/design_font.h"
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "player_menu_table.h"
+#include "ui/player_menu_table.h"
 
 namespace zefo {
 

@@ -3,8 +3,8 @@
 // What the player window's main menu, tool bar and tray menu hold, item by
 // item: the single description the windows are built from.
 
-#include "pictures.h"
-#include "player_commands.h"
+#include "ui/pictures.h"
+#include "ui/player_commands.h"
 
 #include <QList>
 #include <QString>

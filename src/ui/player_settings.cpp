@@ -1,8 +1,8 @@
-#include "player_settings.h"
+#include "ui/player_settings.h"
 
-#include "conversions.h"
-#include "keys.h"
-#include "registry.h"
+#include "settings/conversions.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 namespace zefo {
 

@@ -1,4 +1,4 @@
-#include "player_slider.h"
+#include "ui/player_slider.h"
 
 #include <QStyleOptionSlider>
 #include <QStylePainter>

@@ -1,22 +1,23 @@
-#include "player_window.h"
+#include "ui/player_window.h"
 
-#include "engine_lifecycle.h"
-#include "info_view.h"
-#include "opt_window.h"
-#include "pictures.h"
-#include "player_actions.h"
-#include "player_dialogs.h"
-#include "player_geometry.h"
-#include "player_list_view.h"
-#include "player_settings.h"
-#include "player_slider.h"
-#include "player_x11.h"
-#include "playlist_commands.h"
-#include "playlist_visibility.h"
-#include "plf_file.h"
-#include "show_in_front.h"
-#include "tray_icon.h"
-#include "zefo_application.h"
+#include "app/zefo_application.h"
+#include "playback/engine_lifecycle.h"
+#include "playback/entry_labeller.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/plf_file.h"
+#include "ui/info_view.h"
+#include "ui/opt_window.h"
+#include "ui/pictures.h"
+#include "ui/player_actions.h"
+#include "ui/player_dialogs.h"
+#include "ui/player_geometry.h"
+#include "ui/player_list_view.h"
+#include "ui/player_settings.h"
+#include "ui/player_slider.h"
+#include "ui/player_x11.h"
+#include "ui/playlist_visibility.h"
+#include "ui/show_in_front.h"
+#include "ui/tray_icon.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,6 +54,7 @@ QList<QRect> AvailableScreens() {
 TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
     : QMainWindow(parent),
       options_(options),
+      playlist_(EntryLabeller()),
       transport_(playlist_, infoLine_),
       dialogs_(std::make_unique<QtPlayerDialogs>(this)) {
   setObjectName(QStringLiteral("TDarvPlayer"));

@@ -6,12 +6,12 @@
 // The window builds the controls and binds them to the playlist model, the
 // transport and the info line, which hold the behaviour.
 
-#include "info_line.h"
-#include "player_commands.h"
-#include "player_layout.h"
-#include "player_window_port.h"
-#include "playlist_model.h"
-#include "transport.h"
+#include "playback/transport.h"
+#include "playlist/playlist_model.h"
+#include "taginfo/info_line.h"
+#include "ui/player_commands.h"
+#include "ui/player_layout.h"
+#include "ui/player_window_port.h"
 
 #include <QMainWindow>
 #include <QString>

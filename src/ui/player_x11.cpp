@@ -1,10 +1,9 @@
-#include "player_x11.h"
+#include "ui/player_x11.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 
-#ifdef ZEFO_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -12,11 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#endif
 
 namespace zefo {
-
-#ifdef ZEFO_HAVE_XCB
 namespace {
 
 xcb_connection_t* Connection() {
@@ -102,15 +98,5 @@ bool TrayHostWatcher::nativeEventFilter(const QByteArray& eventType, void* messa
   if (client->type == managerAtom_ && client->data.data32[1] == trayAtom_ && appeared_) appeared_();
   return false;
 }
-
-#else
-
-void SetSkipTaskbar(QWidget*, bool) {}
-TrayHostWatcher::TrayHostWatcher(std::function<void()> appeared, QObject* parent)
-    : QObject(parent), appeared_(std::move(appeared)) {}
-TrayHostWatcher::~TrayHostWatcher() = default;
-bool TrayHostWatcher::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
-
-#endif
 
 }  // namespace zefo

@@ -1,8 +1,8 @@
-#include "playlist_font.h"
+#include "ui/playlist_font.h"
 
-#include "conversions.h"
-#include "keys.h"
-#include "registry.h"
+#include "settings/conversions.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "read_me.h"
+#include "ui/read_me.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "screen_centre.h"
+#include "ui/screen_centre.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "show_in_front.h"
+#include "ui/show_in_front.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "splash_window.h"
+#include "ui/splash_window.h"
 
-#include "bevel.h"
-#include "credits.h"
-#include "design_font.h"
-#include "player_x11.h"
-#include "screen_centre.h"
+#include "ui/bevel.h"
+#include "ui/credits.h"
+#include "ui/design_font.h"
+#include "ui/player_x11.h"
+#include "ui/screen_centre.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "tag_edit_window.h"
+#include "ui/tag_edit_window.h"
 
-#include "conversions.h"
-#include "design_font.h"
-#include "drop_down_list.h"
-#include "pictures.h"
-#include "screen_centre.h"
-#include "show_in_front.h"
+#include "settings/conversions.h"
+#include "ui/design_font.h"
+#include "ui/drop_down_list.h"
+#include "ui/pictures.h"
+#include "ui/screen_centre.h"
+#include "ui/show_in_front.h"
 
 #include <QKeySequence>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // The behaviour is TagEditor's; the window shows its form and hands the
 // fields back when "Сохранить тег" is pressed.
 
-#include "tag_editor.h"
+#include "taginfo/tag_editor.h"
 
 #include <QWidget>
 

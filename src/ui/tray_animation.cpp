@@ -1,4 +1,4 @@
-#include "tray_animation.h"
+#include "ui/tray_animation.h"
 
 namespace zefo {
 

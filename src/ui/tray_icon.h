@@ -4,7 +4,7 @@
 // a double click runs the menu's default item, a right click opens the menu,
 // a single click does nothing; animated while a track plays.
 
-#include "tray_animation.h"
+#include "ui/tray_animation.h"
 
 #include <QIcon>
 #include <QObject>

@@ -1,23 +1,27 @@
 // Errors that reach the player's event loop. This test has its own main: the
 // application object under test is the player's own.
 
-#include "handoff_client.h"
-#include "handoff_server.h"
-#include "instance_paths.h"
-#include "io_error.h"
-#include "message_box.h"
+#include "app/handoff_client.h"
+#include "app/handoff_server.h"
+#include "app/instance_paths.h"
+#include "app/zefo_application.h"
+#include "settings/io_error.h"
+#include "settings/message_box.h"
 #include "test_env.h"
-#include "zefo_application.h"
 #include "zefo_process.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QEvent>
 #include <QFile>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -99,6 +103,34 @@ TEST_F(EventLoopErrors, AFailingHandOffStillAnswersTheSecondStart) {
   EXPECT_EQ(calls, 2);
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_[0].text, "I/O error 5");
+}
+
+TEST(ZefoApplication, ShowsBoxesAsModalMessageBoxes) {
+  QString text, caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool found = false;
+  // Runs inside the box's own event loop and closes it.
+  std::function<void()> inspect = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(10, inspect);
+      return;
+    }
+    found = true;
+    text = box->text();
+    caption = box->windowTitle();
+    icon = box->icon();
+    buttons = box->standardButtons();
+    box->accept();
+  };
+  QTimer::singleShot(0, inspect);
+  ShowErr("Ошибка записи");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(text, "Ошибка записи");
+  EXPECT_EQ(caption, "Ошибка :");
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
 TEST(ZefoApplication, IsTitledZefoAndKeepsRunningWithoutWindows) {

@@ -1,9 +1,9 @@
 // The start-up as the user meets it: real zefo processes, each test with its
 // own user folders.
 
-#include "handoff_server.h"
-#include "instance_lock.h"
-#include "instance_paths.h"
+#include "app/handoff_server.h"
+#include "app/instance_lock.h"
+#include "app/instance_paths.h"
 #include "test_env.h"
 #include "zefo_process.h"
 

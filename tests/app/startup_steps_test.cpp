@@ -1,14 +1,14 @@
 // The start-up's steps in one process: the instance lock, the hand-off file,
 // the first run and the personal folder.
 
-#include "first_run.h"
-#include "instance_lock.h"
-#include "keys.h"
-#include "message_box.h"
-#include "personal_dir.h"
-#include "registry.h"
-#include "replace_file.h"
-#include "handoff_sender.h"
+#include "app/first_run.h"
+#include "app/handoff_sender.h"
+#include "app/instance_lock.h"
+#include "app/personal_dir.h"
+#include "app/replace_file.h"
+#include "settings/keys.h"
+#include "settings/message_box.h"
+#include "settings/registry.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The output device is open only while something plays: on SDL's dummy
 // driver, with a short idle delay so that the tests need not wait long.
 
-#include "engine/engine.h"
 #include "engine_support.h"
+#include "playback/engine/engine.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // a null sink of its own, so tests running side by side never hear each
 // other, and records that sink's monitor.
 
-#include "engine/engine.h"
 #include "engine_support.h"
+#include "playback/engine/engine.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

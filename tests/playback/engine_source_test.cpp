@@ -1,8 +1,8 @@
 // The byte reader under every decoder, and streams opened from a part of a
 // file or from memory.
 
-#include "engine/byte_source.h"
 #include "engine_support.h"
+#include "playback/engine/byte_source.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

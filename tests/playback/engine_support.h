@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bass.h"
+#include "playback/engine/bass.h"
 
 #include <QByteArray>
 #include <QString>

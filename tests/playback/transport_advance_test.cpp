@@ -1,6 +1,6 @@
-#include "engine_lifecycle.h"
-#include "segment_loop.h"
-#include "transport_advance.h"
+#include "playback/engine_lifecycle.h"
+#include "playback/segment_loop.h"
+#include "playback/transport_advance.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,13 @@
 // A Transport on a real playlist, info line and engine (SDL's dummy driver),
 // with its position timer stopped so that a test ticks it by hand.
 
-#include "bass.h"
-#include "engine_lifecycle.h"
-#include "info_line.h"
-#include "message_box.h"
-#include "playlist_model.h"
-#include "transport.h"
+#include "playback/engine/bass.h"
+#include "playback/engine_lifecycle.h"
+#include "playback/entry_labeller.h"
+#include "playback/transport.h"
+#include "playlist/playlist_model.h"
+#include "settings/message_box.h"
+#include "taginfo/info_line.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ class TransportTest : public ::testing::Test {
   void Seek(double seconds);
 
   QList<MessageBoxSpec> boxes_;
-  PlaylistModel playlist_;
+  PlaylistModel playlist_{EntryLabeller()};
   InfoLine info_;
   Transport transport_{playlist_, info_};
 

@@ -1,7 +1,7 @@
 #include "transport_harness.h"
 
-#include "keys.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 #include <cstdlib>
 #include <string>

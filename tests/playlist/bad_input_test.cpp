@@ -1,6 +1,7 @@
-#include "io_error.h"
-#include "playlist_commands.h"
-#include "plf_file.h"
+#include "playback/entry_labeller.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/plf_file.h"
+#include "settings/io_error.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(BadInput, MillionLinePlaylist) {
   text.reserve(9'000'000);
   for (int i = 0; i < 1'000'000; ++i) text += "/none/" + QByteArray::number(i % 10) + "\r\n";
   test::WriteFile(file, text);
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   LoadPlaylist(model, file);
   ASSERT_EQ(model.Count(), 1'000'000);
   EXPECT_EQ(model.Path(999'999), "/none/9");
@@ -36,7 +37,7 @@ TEST(BadInput, LineOfAHundredThousandBytes) {
   const QString file = test::NewTempDir("bad") + "/long.plf";
   const QByteArray line = "/" + QByteArray(100'000, 'n') + ".mp3";
   test::WriteFile(file, line + "\r\n/short.mp3");
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   LoadPlaylist(model, file);
   ASSERT_EQ(model.Count(), 2);
   EXPECT_EQ(model.Path(0), line);
@@ -47,14 +48,14 @@ TEST(BadInput, LineOfAHundredThousandBytes) {
 TEST(BadInput, BinaryFileAsPlaylist) {
   const QString file = test::Fixture("random_bytes.mp3");
   const QList<QByteArray> lines = ParsePlaylistText(test::ReadFile(file));
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   LoadPlaylist(model, file);
   EXPECT_EQ(model.Paths(), lines);
   for (int i = 0; i < model.Count(); ++i) EXPECT_TRUE(model.Label(i).endsWith(", ??:??")) << i;
 }
 
 TEST(BadInput, AudioFileAsPlaylist) {
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   LoadPlaylist(model, test::Fixture("cbr128_5s.mp3"));
   EXPECT_EQ(model.Paths(), ParsePlaylistText(test::ReadFile(test::Fixture("cbr128_5s.mp3"))));
 }
@@ -68,7 +69,7 @@ TEST(BadInput, FolderOfTenThousandFiles) {
     ASSERT_GE(fd, 0);
     ::close(fd);
   }
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   AddFolder(model, dir);
   ASSERT_EQ(model.Count(), 5'000);
   EXPECT_EQ(model.Path(0), f + "/f00001.mp3");
@@ -79,7 +80,7 @@ TEST(BadInput, FolderOfTenThousandFiles) {
 
 // Reading this process's memory at offset 0 fails with EIO after the open.
 TEST(BadInput, ReadFailureAfterOpeningEndsTheLoadWithIoError) {
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   model.AppendEntries({{"x", "x"}});
   try {
     LoadPlaylist(model, QByteArray("/proc/self/mem"));
@@ -96,7 +97,7 @@ TEST(BadInput, UnreadablePlaylistLoadsNothing) {
   const QString file = test::NewTempDir("bad") + "/locked.plf";
   test::WriteFile(file, "/a.mp3\r\n");
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   model.AppendEntries({{"x", "x"}});
   LoadPlaylist(model, file);
   EXPECT_EQ(model.Count(), 0);

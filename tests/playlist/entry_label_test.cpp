@@ -1,5 +1,6 @@
-#include "entry_label.h"
-#include "id3v1.h"
+#include "playback/entry_labeller.h"
+#include "playlist/entry_label.h"
+#include "taginfo/tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,6 @@ QByteArray Wav(int rate, int samples) {
   return wav;
 }
 
-TEST(FormatTime, MinutesAndSecondsWithTwoDigitsAtLeast) {
-  const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"},    {59, "00:59"}, {60, "01:00"},
-                                                        {65, "01:05"},   {3599, "59:59"}, {6000, "100:00"},
-                                                        {36061, "601:01"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatTime(seconds), text) << seconds;
-}
-
 TEST(FileTitle, NameWithoutFolderAndLastExtension) {
   const std::pair<QByteArray, const char*> cases[] = {
       {"/Music/Song.mp3", "Song"},   {"/Music/a.b.mp3", "a.b"}, {"/My.Music/Song", "Song"},
@@ -53,7 +47,7 @@ TEST(FileTitle, NameWithoutFolderAndLastExtension) {
 }
 
 TEST(EntryLabel, TaggedFileGivesArtistTitleAndDuration) {
-  EXPECT_EQ(EntryLabel(Bytes(test::Fixture("id3v2_and_v1_5s.mp3"))), "Artist One - Title One, 00:05");
+  EXPECT_EQ(EntryLabel(Bytes(test::Fixture("id3v2_and_v1_5s.mp3")), ProbeDuration), "Artist One - Title One, 00:05");
 }
 
 TEST(EntryLabel, UntaggedFilesGiveTheirTitleAndExactDuration) {
@@ -62,7 +56,7 @@ TEST(EntryLabel, UntaggedFilesGiveTheirTitleAndExactDuration) {
                                                        {"layer2_5s.mp2", "layer2_5s, 00:05"},
                                                        {"tone_44k_stereo_16_60s.wav", "tone_44k_stereo_16_60s, 01:00"},
                                                        {"vbr_noxing_60s.mp3", "vbr_noxing_60s, 01:00"}};
-  for (const auto& [file, label] : cases) EXPECT_EQ(EntryLabel(Bytes(test::Fixture(file))), label);
+  for (const auto& [file, label] : cases) EXPECT_EQ(EntryLabel(Bytes(test::Fixture(file)), ProbeDuration), label);
 }
 
 TEST(EntryLabel, EmptyTagFieldsGiveABareDash) {
@@ -72,7 +66,7 @@ TEST(EntryLabel, EmptyTagFieldsGiveABareDash) {
   ID3v1Tag tag{};
   BlankTag(tag);
   ASSERT_TRUE(WriteTag(Bytes(path), tag));
-  EXPECT_EQ(EntryLabel(Bytes(path)), " - , 00:05");
+  EXPECT_EQ(EntryLabel(Bytes(path), ProbeDuration), " - , 00:05");
 }
 
 TEST(EntryLabel, UnopenableFilesGiveTheirTitleAndUnknownDuration) {
@@ -84,13 +78,13 @@ TEST(EntryLabel, UnopenableFilesGiveTheirTitleAndUnknownDuration) {
       {Bytes(dir), dir.section('/', -1) + ", ??:??"},  // a folder
       {Bytes(dir + "/short.mp3"), "short, ??:??"},
       {Bytes(test::Fixture("random_bytes.mp3")), "random_bytes, ??:??"}};
-  for (const auto& [path, label] : cases) EXPECT_EQ(EntryLabel(path), label) << path.constData();
+  for (const auto& [path, label] : cases) EXPECT_EQ(EntryLabel(path, ProbeDuration), label) << path.constData();
 }
 
 TEST(EntryLabel, PathWithAZeroByteOpensNothing) {
   // The bytes before the zero name a real, tagged file; it must not be opened.
   const QByteArray path = Bytes(test::Fixture("id3v2_and_v1_5s.mp3")) + QByteArray("\0/x.mp3", 7);
-  EXPECT_EQ(EntryLabel(path), "x, ??:??");
+  EXPECT_EQ(EntryLabel(path, ProbeDuration), "x, ??:??");
 }
 
 TEST(EntryLabel, UnreadableFileGivesItsTitleAndUnknownDuration) {
@@ -98,7 +92,7 @@ TEST(EntryLabel, UnreadableFileGivesItsTitleAndUnknownDuration) {
   const QString path = test::NewTempDir("label") + "/locked.mp3";
   ASSERT_TRUE(QFile::copy(test::Fixture("id3v2_and_v1_5s.mp3"), path));
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
-  EXPECT_EQ(EntryLabel(Bytes(path)), "locked, ??:??");
+  EXPECT_EQ(EntryLabel(Bytes(path), ProbeDuration), "locked, ??:??");
 }
 
 TEST(EntryLabel, DurationRoundsHalvesToEven) {
@@ -110,7 +104,7 @@ TEST(EntryLabel, DurationRoundsHalvesToEven) {
   for (const auto& c : cases) {
     const QString path = dir + QString("/t%1.wav").arg(c.samples);
     test::WriteFile(path, Wav(8000, c.samples));
-    EXPECT_EQ(EntryLabel(Bytes(path)), QString("t%1, %2").arg(c.samples).arg(c.duration)) << c.samples;
+    EXPECT_EQ(EntryLabel(Bytes(path), ProbeDuration), QString("t%1, %2").arg(c.samples).arg(c.duration)) << c.samples;
   }
 }
 

@@ -2,8 +2,8 @@
 
 // Test doubles for the playlist commands.
 
-#include "playback_control.h"
-#include "playlist_model.h"
+#include "playlist/playback_control.h"
+#include "playlist/playlist_model.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "audio_extensions.h"
-#include "folder_scan.h"
+#include "playlist/audio_extensions.h"
+#include "playlist/folder_scan.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

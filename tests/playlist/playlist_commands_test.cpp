@@ -1,9 +1,10 @@
 #include "fake_playback.h"
-#include "io_error.h"
-#include "message_box.h"
-#include "paths.h"
-#include "playlist_commands.h"
-#include "plf_file.h"
+#include "playback/entry_labeller.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/plf_file.h"
+#include "settings/io_error.h"
+#include "settings/message_box.h"
+#include "settings/paths.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ class PlaylistCommands : public testing::Test {
     test::WriteFile(file, text);
     return file;
   }
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   FakePlayback playback;
   RecordedBoxes recorded;
 };
@@ -117,7 +118,7 @@ TEST_F(PlaylistCommands, FirstFailureInFileOrderWinsAcrossWorkers) {
 }
 
 TEST_F(PlaylistCommands, SaveAndReloadGivesTheSamePathsWithRebuiltLabels) {
-  model.SetLabeller({});
+  model.SetLabeller(EntryLabeller());
   model.AddEntry(Bytes(test::Fixture("cbr128_5s.mp3")));
   model.AddEntry("/nowhere/Lost.mp3");
   model.SetLabel(0, "stale");

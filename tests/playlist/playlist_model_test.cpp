@@ -1,7 +1,8 @@
 #include "fake_playback.h"
-#include "io_error.h"
-#include "playlist_commands.h"
-#include "playlist_model.h"
+#include "playback/entry_labeller.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/playlist_model.h"
+#include "settings/io_error.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct ModelWith {
     for (const QByteArray& p : model.Paths()) order += QString::fromUtf8(p);
     return order;
   }
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
 };
 
 struct CommandCase {

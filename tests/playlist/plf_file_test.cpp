@@ -1,4 +1,4 @@
-#include "plf_file.h"
+#include "playlist/plf_file.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

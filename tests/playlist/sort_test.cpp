@@ -1,7 +1,8 @@
-#include "entry_label.h"
 #include "fake_playback.h"
-#include "playlist_model.h"
-#include "sort_key.h"
+#include "playback/entry_labeller.h"
+#include "playlist/entry_label.h"
+#include "playlist/playlist_model.h"
+#include "playlist/sort_key.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(SortPL, PartCases) {
 }
 
 TEST(SortPL, SelectionStaysOnItsRowAndPathsMoveWithLabels) {
-  PlaylistModel model;
+  PlaylistModel model{EntryLabeller()};
   model.SetLabeller([](const QByteArray& path) { return QString::fromUtf8(path).toLower(); });
   for (const char* path : {"B", "A", "C"}) model.AddEntry(path);
   model.Select(0);

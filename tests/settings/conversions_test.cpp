@@ -1,4 +1,4 @@
-#include "conversions.h"
+#include "settings/conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,13 @@ TEST(Conversions, FlagsAreOneAndZero) {
   EXPECT_FALSE(StrToBool01(BoolToStr01(false)));
   EXPECT_TRUE(StrToBool01("2"));
   EXPECT_TRUE(StrToBool01("-1"));
+}
+
+TEST(FormatTime, MinutesAndSecondsWithTwoDigitsAtLeast) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"},    {59, "00:59"}, {60, "01:00"},
+                                                        {65, "01:05"},   {3599, "59:59"}, {6000, "100:00"},
+                                                        {36061, "601:01"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatTime(seconds), text) << seconds;
 }
 
 }  // namespace

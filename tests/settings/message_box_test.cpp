@@ -1,10 +1,6 @@
-#include "message_box.h"
+#include "settings/message_box.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <vector>
 
@@ -32,34 +28,6 @@ TEST(MessageBox, ShowErrCarriesAtMost4095Characters) {
   ShowErr(QString(5000, u'я'));
   SetMessagePresenter({});
   EXPECT_EQ(text, QString(4095, u'я'));
-}
-
-TEST(MessageBox, WithoutAPresenterAQMessageBoxIsShown) {
-  QString text, caption;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons;
-  bool found = false;
-  // Runs inside the box's own event loop and closes it.
-  std::function<void()> inspect = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      QTimer::singleShot(10, inspect);
-      return;
-    }
-    found = true;
-    text = box->text();
-    caption = box->windowTitle();
-    icon = box->icon();
-    buttons = box->standardButtons();
-    box->accept();
-  };
-  QTimer::singleShot(0, inspect);
-  ShowErr("Ошибка записи");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(text, "Ошибка записи");
-  EXPECT_EQ(caption, "Ошибка :");
-  EXPECT_EQ(icon, QMessageBox::Warning);
-  EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "settings/message_box.h"
 
 #include <gtest/gtest.h>
 

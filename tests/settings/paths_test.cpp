@@ -1,6 +1,6 @@
-#include "paths.h"
+#include "settings/paths.h"
+#include "settings/user_dirs.h"
 #include "test_env.h"
-#include "user_dirs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "keys.h"
-#include "reg_store.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/reg_store.h"
+#include "settings/registry.h"
 #include "store_paths.h"
 #include "test_env.h"
 

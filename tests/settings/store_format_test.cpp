@@ -1,6 +1,6 @@
-#include "keys.h"
-#include "reg_format.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/reg_format.h"
+#include "settings/registry.h"
 #include "store_paths.h"
 #include "test_env.h"
 

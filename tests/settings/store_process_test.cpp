@@ -1,5 +1,5 @@
-#include "keys.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 #include "store_paths.h"
 #include "test_env.h"
 

@@ -2,8 +2,8 @@
 // each holding its number, under the settings key. Exits 1 on the first
 // refused write.
 
-#include "keys.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 #include <QString>
 

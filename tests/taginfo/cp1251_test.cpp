@@ -1,5 +1,5 @@
-#include "cp1251.h"
 #include "python_runner.h"
+#include "taginfo/tags/cp1251.h"
 
 #include <gtest/gtest.h>
 

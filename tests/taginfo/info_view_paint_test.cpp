@@ -1,7 +1,7 @@
-#include "entry_label.h"
-#include "id3v1.h"
-#include "info_line.h"
+#include "settings/conversions.h"
 #include "tag_builder.h"
+#include "taginfo/info_line.h"
+#include "taginfo/tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

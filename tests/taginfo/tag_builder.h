@@ -1,6 +1,6 @@
 #pragma once
 
-#include "id3v1.h"
+#include "taginfo/tags/id3v1.h"
 
 #include <QByteArray>
 

@@ -1,16 +1,17 @@
 // The tag editor's logic on real files: opening, the fields a tag opens
 // with, and the saving steps with their checks of the playlist.
 
-#include "entry_label.h"
 #include "file_size_limit.h"
-#include "id3v1.h"
-#include "info_line.h"
-#include "io_error.h"
-#include "message_box.h"
 #include "mutagen_reader.h"
-#include "playlist_model.h"
+#include "playback/entry_labeller.h"
+#include "playlist/entry_label.h"
+#include "playlist/playlist_model.h"
+#include "settings/io_error.h"
+#include "settings/message_box.h"
 #include "tag_builder.h"
-#include "tag_editor.h"
+#include "taginfo/info_line.h"
+#include "taginfo/tag_editor.h"
+#include "taginfo/tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ class TagEditorTest : public ::testing::Test {
 
   QString dir_ = test::NewTempDir("tag-editor");
   QList<MessageBoxSpec> boxes_;
-  PlaylistModel playlist_;
+  PlaylistModel playlist_{EntryLabeller()};
   InfoLine info_;
   QString trayHint_ = QStringLiteral("\"Zefo\"");
   QStringList shownLabels_;
@@ -160,7 +161,7 @@ TEST_F(TagEditorTest, SavingOverwritesTheTagAndRelabelsTheEntry) {
 
   EXPECT_EQ(test::ReadFile(path).size(), Audio().size() + 128);
   EXPECT_EQ(playlist_.Label(1), QStringLiteral("Новый артист - Новое название, 00:05"));
-  EXPECT_EQ(playlist_.Label(0), EntryLabel(PathOf(other)));
+  EXPECT_EQ(playlist_.Label(0), EntryLabel(PathOf(other), ProbeDuration));
   EXPECT_EQ(playlist_.Path(1), PathOf(path));
 }
 

@@ -1,10 +1,10 @@
 // TAudire on the offscreen platform: its controls, the proposal applied when
 // it opens, and the state it hands back.
 
-#include "audire_window.h"
+#include "ui/audire_window.h"
 
 #include "control_places.h"
-#include "screen_centre.h"
+#include "ui/screen_centre.h"
 #include <gtest/gtest.h>
 
 #include <QCheckBox>

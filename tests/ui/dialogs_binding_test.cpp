@@ -2,15 +2,15 @@
 // item, its tool button and a double click on the info line, and the
 // segment-loop item opens TAudire.
 
-#include "audire_window.h"
-#include "dialog_binding.h"
-#include "info_view.h"
-#include "message_box.h"
-#include "opt_window.h"
-#include "player_actions.h"
-#include "player_window.h"
-#include "tag_edit_window.h"
+#include "settings/message_box.h"
 #include "test_env.h"
+#include "ui/audire_window.h"
+#include "ui/dialog_binding.h"
+#include "ui/info_view.h"
+#include "ui/opt_window.h"
+#include "ui/player_actions.h"
+#include "ui/player_window.h"
+#include "ui/tag_edit_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
 // TTagEdit on the offscreen platform: the window, its controls, and what
 // each way of closing it writes.
 
-#include "tag_edit_window.h"
+#include "playback/entry_labeller.h"
+#include "ui/tag_edit_window.h"
 
 #include "control_places.h"
-#include "drop_down_list.h"
-#include "id3v1.h"
-#include "info_line.h"
-#include "message_box.h"
-#include "playlist_model.h"
-#include "screen_centre.h"
+#include "playlist/playlist_model.h"
+#include "settings/message_box.h"
+#include "taginfo/info_line.h"
+#include "taginfo/tags/id3v1.h"
 #include "test_env.h"
+#include "ui/drop_down_list.h"
+#include "ui/screen_centre.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class TagEditWindow : public ::testing::Test {
   QString dir_ = test::NewTempDir("tag-edit-window");
   QList<MessageBoxSpec> boxes_;
   bool visibleAtBox_ = false;
-  PlaylistModel playlist_;
+  PlaylistModel playlist_{EntryLabeller()};
   InfoLine info_;
   TTagEdit window_;
 

@@ -2,11 +2,11 @@
 // driver): the segment loop set up through TAudire, and the tag editor
 // saving the playing and a non-playing entry.
 
-#include "audire_window.h"
-#include "dialog_binding.h"
-#include "tag_edit_window.h"
 #include "test_env.h"
 #include "transport_harness.h"
+#include "ui/audire_window.h"
+#include "ui/dialog_binding.h"
+#include "ui/tag_edit_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The options window's rules that need no window: the stored buffer
 // position, its indicator, the read-me's place and the playlist font choice.
 
-#include "buffer_setting.h"
-#include "design_font.h"
-#include "playlist_font.h"
-#include "read_me.h"
 #include "test_env.h"
+#include "ui/buffer_setting.h"
+#include "ui/design_font.h"
+#include "ui/playlist_font.h"
+#include "ui/read_me.h"
 
 #include <gtest/gtest.h>
 

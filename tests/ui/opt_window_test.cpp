@@ -1,14 +1,14 @@
-#include "opt_window.h"
+#include "ui/opt_window.h"
 
-#include "bevel.h"
-#include "buffer_setting.h"
-#include "credits.h"
 #include "fake_player_window.h"
-#include "keys.h"
-#include "message_box.h"
-#include "paths.h"
-#include "read_me.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/message_box.h"
+#include "settings/paths.h"
+#include "settings/registry.h"
+#include "ui/bevel.h"
+#include "ui/buffer_setting.h"
+#include "ui/credits.h"
+#include "ui/read_me.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The player window's display-free rules: the layout, the geometry repair,
 // the tray animation and the window's own settings.
 
-#include "conversions.h"
-#include "keys.h"
-#include "player_geometry.h"
-#include "player_layout.h"
-#include "player_settings.h"
-#include "registry.h"
-#include "tray_animation.h"
+#include "settings/conversions.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
+#include "ui/player_geometry.h"
+#include "ui/player_layout.h"
+#include "ui/player_settings.h"
+#include "ui/tray_animation.h"
 
 #include <gtest/gtest.h>
 

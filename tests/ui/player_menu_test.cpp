@@ -1,10 +1,10 @@
 // Every item of the main menu, the tray menu and the tool bar: caption,
 // shortcut, picture and the handler it runs.
 
-#include "opt_window.h"
-#include "pictures.h"
-#include "player_actions.h"
-#include "player_window.h"
+#include "ui/opt_window.h"
+#include "ui/pictures.h"
+#include "ui/player_actions.h"
+#include "ui/player_window.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // and the saved playlist are on disk afterwards. On a shared display another
 // test's player carries the same title and takes the focus and the keys.
 
-#include "keys.h"
 #include "player_x_session.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Renders the player window, with and without its list, and the tray menu to
 // PNG files in the folder given as the first argument (scripts/screenshots.sh).
 
-#include "keys.h"
-#include "opt_window.h"
-#include "player_window.h"
-#include "playlist_model.h"
-#include "registry.h"
+#include "playlist/playlist_model.h"
 #include "screenshot_file.h"
-#include "tray_icon.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
+#include "ui/opt_window.h"
+#include "ui/player_window.h"
+#include "ui/tray_icon.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,25 +1,26 @@
 // The deferred start's first playlist, and the five windows from creation to
 // destruction with the hand-off reaching the player window.
 
-#include "audire_window.h"
-#include "handoff_server.h"
-#include "instance_paths.h"
-#include "io_error.h"
-#include "keys.h"
-#include "main_windows.h"
-#include "opt_window.h"
-#include "paths.h"
-#include "player_deferred_start.h"
+#include "app/handoff_server.h"
+#include "app/instance_paths.h"
+#include "playback/entry_labeller.h"
 #include "player_test_support.h"
-#include "player_window.h"
-#include "playback_control.h"
-#include "playlist_commands.h"
-#include "playlist_model.h"
-#include "registry.h"
-#include "splash_window.h"
-#include "tag_edit_window.h"
+#include "playlist/playback_control.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/playlist_model.h"
+#include "settings/io_error.h"
+#include "settings/keys.h"
+#include "settings/paths.h"
+#include "settings/registry.h"
 #include "test_env.h"
-#include "tray_icon.h"
+#include "ui/audire_window.h"
+#include "ui/main_windows.h"
+#include "ui/opt_window.h"
+#include "ui/player_deferred_start.h"
+#include "ui/player_window.h"
+#include "ui/splash_window.h"
+#include "ui/tag_edit_window.h"
+#include "ui/tray_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ class DeferredStartTest : public ::testing::Test {
 
   QString personalDir_;
   QString folder_;
-  PlaylistModel model_;
+  PlaylistModel model_{EntryLabeller()};
   RecordedPlayback playback_;
 };
 

@@ -1,7 +1,7 @@
 #include "player_test_support.h"
 
-#include "keys.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 namespace zefo::test {
 

@@ -3,8 +3,8 @@
 // Shared by the player window's tests: a settings key holding the first-run
 // values, recorded message boxes and dialogs answered by the test.
 
-#include "message_box.h"
-#include "player_dialogs.h"
+#include "settings/message_box.h"
+#include "ui/player_dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -4,9 +4,9 @@
 // double click brings it back, off the task bar, and the Exit then stores
 // that it was shown.
 
-#include "keys.h"
 #include "player_x_session.h"
-#include "registry.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "playlist_visibility.h"
+#include "ui/playlist_visibility.h"
 
 #include <gtest/gtest.h>
 

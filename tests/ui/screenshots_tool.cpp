@@ -1,10 +1,10 @@
 // Renders Zefo's pictures and windows to PNG files in the folder given as the
 // first argument, so that anyone can see what they look like.
 
-#include "opt_window.h"
-#include "pictures.h"
 #include "screenshot_file.h"
-#include "splash_window.h"
+#include "ui/opt_window.h"
+#include "ui/pictures.h"
+#include "ui/splash_window.h"
 
 #include <QApplication>
 #include <QFontDialog>

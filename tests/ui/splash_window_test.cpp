@@ -1,7 +1,7 @@
-#include "splash_window.h"
+#include "ui/splash_window.h"
 
-#include "bevel.h"
-#include "screen_centre.h"
+#include "ui/bevel.h"
+#include "ui/screen_centre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "playback/engine/byte_source.h"
 
 #include <algorithm>
 #include <cstdio>

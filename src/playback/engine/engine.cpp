@@ -1,7 +1,7 @@
-#include "engine.h"
+#include "playback/engine/engine.h"
 
-#include "decoder.h"
-#include "stream.h"
+#include "playback/engine/decoder.h"
+#include "playback/engine/stream.h"
 
 namespace zefo::engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output.h"
-#include "stream_table.h"
+#include "playback/engine/output.h"
+#include "playback/engine/stream_table.h"
 
 #include <atomic>
 #include <chrono>

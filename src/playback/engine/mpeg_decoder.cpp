@@ -1,7 +1,7 @@
 // MPEG audio layers I-III through libmpg123, reading through a ByteSource.
 
-#include "byte_source.h"
-#include "decoder.h"
+#include "playback/engine/byte_source.h"
+#include "playback/engine/decoder.h"
 
 #include <mpg123.h>
 

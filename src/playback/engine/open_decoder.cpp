@@ -1,7 +1,7 @@
-#include "../bass.h"
-#include "byte_source.h"
-#include "decoder.h"
-#include "sniff.h"
+#include "playback/engine/bass.h"
+#include "playback/engine/byte_source.h"
+#include "playback/engine/decoder.h"
+#include "playback/engine/sniff.h"
 
 namespace zefo::engine {
 namespace {

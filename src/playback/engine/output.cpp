@@ -1,6 +1,6 @@
-#include "output.h"
+#include "playback/engine/output.h"
 
-#include "stream.h"
+#include "playback/engine/stream.h"
 
 #include <SDL.h>
 

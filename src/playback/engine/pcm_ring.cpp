@@ -1,4 +1,4 @@
-#include "pcm_ring.h"
+#include "playback/engine/pcm_ring.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "rate_converter.h"
+#include "playback/engine/rate_converter.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "sniff.h"
+#include "playback/engine/sniff.h"
 
-#include "byte_source.h"
+#include "playback/engine/byte_source.h"
 
 #include <algorithm>
 #include <cstring>

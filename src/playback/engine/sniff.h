@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decoder.h"
+#include "playback/engine/decoder.h"
 
 #include <cstdint>
 

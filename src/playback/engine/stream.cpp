@@ -1,4 +1,4 @@
-#include "stream.h"
+#include "playback/engine/stream.h"
 
 #include <algorithm>
 #include <utility>

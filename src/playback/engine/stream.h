@@ -1,8 +1,8 @@
 #pragma once
 
-#include "decoder.h"
-#include "pcm_ring.h"
-#include "rate_converter.h"
+#include "playback/engine/decoder.h"
+#include "playback/engine/pcm_ring.h"
+#include "playback/engine/rate_converter.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "stream_table.h"
+#include "playback/engine/stream_table.h"
 
 namespace zefo::engine {
 

@@ -1,8 +1,8 @@
 // WAV files through libsndfile, reading through a ByteSource.
 
-#include "../bass.h"
-#include "byte_source.h"
-#include "decoder.h"
+#include "playback/engine/bass.h"
+#include "playback/engine/byte_source.h"
+#include "playback/engine/decoder.h"
 
 #include <sndfile.h>
 

@@ -1,4 +1,4 @@
-#include "id3v1.h"
+#include "taginfo/tags/id3v1.h"
 
 namespace zefo {
 

@@ -1,4 +1,4 @@
-#include "cp1251.h"
+#include "taginfo/tags/cp1251.h"
 
 #include <QChar>
 #include <QList>

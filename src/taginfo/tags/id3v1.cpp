@@ -1,8 +1,8 @@
-#include "id3v1.h"
+#include "taginfo/tags/id3v1.h"
 
-#include "conversions.h"
-#include "cp1251.h"
-#include "io_error.h"
+#include "settings/conversions.h"
+#include "settings/io_error.h"
+#include "taginfo/tags/cp1251.h"
 
 #include <algorithm>
 #include <cerrno>

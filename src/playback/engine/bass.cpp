@@ -1,9 +1,9 @@
-#include "bass.h"
+#include "playback/engine/bass.h"
 
-#include "engine/byte_source.h"
-#include "engine/decoder.h"
-#include "engine/engine.h"
-#include "engine/stream.h"
+#include "playback/engine/byte_source.h"
+#include "playback/engine/decoder.h"
+#include "playback/engine/engine.h"
+#include "playback/engine/stream.h"
 
 #include <cmath>
 

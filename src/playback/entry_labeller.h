@@ -1,0 +1,23 @@
+#pragma once
+
+// Playlist labels with durations measured by the audio engine.
+
+#include "playlist/entry_label.h"
+#include "playlist/playlist_model.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <optional>
+
+namespace zefo {
+
+// The exact duration from a short-lived probe stream, in whole seconds
+// (halves to even); nothing when the file does not open as audio.
+std::optional<std::int64_t> ProbeDuration(const QByteArray& path);
+
+// EntryLabel with ProbeDuration: the labeller of the player's playlist. Safe
+// to call from several threads at once.
+PlaylistModel::Labeller EntryLabeller();
+
+}  // namespace zefo

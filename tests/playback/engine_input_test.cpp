@@ -106,13 +106,13 @@ TEST(EngineInput, DamagedFilesNeverCrash) {
       const HSTREAM stream = test::OpenStream(path);
       if (stream == 0) continue;
       ++opened;
-      const std::uint32_t frame_bytes = test::FrameBytes(stream);
-      ASSERT_GT(frame_bytes, 0u);
+      const std::uint32_t frameBytes = test::FrameBytes(stream);
+      ASSERT_GT(frameBytes, 0u);
       const std::uint64_t length = BASS_StreamGetLength(stream);
       const std::int64_t decoded = test::DecodedFrames(path);
       EXPECT_GE(decoded, 0);
       if (i < cuts) {
-        EXPECT_LE(length / frame_bytes, static_cast<std::uint64_t>(decoded) + 1152);
+        EXPECT_LE(length / frameBytes, static_cast<std::uint64_t>(decoded) + 1152);
       }
       BASS_StreamFree(stream);
     }

@@ -18,7 +18,7 @@ struct LengthCase {
   const char* file;
   std::uint32_t rate;
   std::uint32_t channels;
-  bool eight_bit;
+  bool eightBit;
   std::uint32_t ctype;
   std::int64_t true_frames;  // samples per channel the fixture was made from
   std::int64_t tolerance;    // frames
@@ -44,13 +44,13 @@ TEST_P(EngineLength, IsTheTrueLengthAndWhatDecodes) {
   ASSERT_TRUE(BASS_ChannelGetInfo(stream, &info));
   EXPECT_EQ(info.freq, c.rate);
   EXPECT_EQ(info.chans, c.channels);
-  EXPECT_EQ(info.flags & BASS_SAMPLE_8BITS, c.eight_bit ? BASS_SAMPLE_8BITS : 0u);
+  EXPECT_EQ(info.flags & BASS_SAMPLE_8BITS, c.eightBit ? BASS_SAMPLE_8BITS : 0u);
   EXPECT_EQ(info.ctype, c.ctype);
 
-  const std::uint32_t frame_bytes = c.channels * (c.eight_bit ? 1 : 2);
+  const std::uint32_t frameBytes = c.channels * (c.eightBit ? 1 : 2);
   const std::uint64_t bytes = BASS_StreamGetLength(stream);
-  ASSERT_EQ(bytes % frame_bytes, 0u);
-  const auto frames = static_cast<std::int64_t>(bytes / frame_bytes);
+  ASSERT_EQ(bytes % frameBytes, 0u);
+  const auto frames = static_cast<std::int64_t>(bytes / frameBytes);
   EXPECT_LE(std::llabs(frames - c.true_frames), c.tolerance) << frames << " frames";
   // The position timer ends a track when the position reaches this length.
   EXPECT_EQ(frames, test::DecodedFrames(path));
@@ -118,21 +118,21 @@ TEST(EngineContent, DecidesTheDecoderNotTheName) {
 
 TEST(EngineLength, ByteAndSecondConversionsFollowTheStreamFormat) {
   const HSTREAM stereo = test::OpenStream(Fixture("tone_44k_stereo_16_5s.wav"));
-  const HSTREAM eight_bit = test::OpenStream(Fixture("tone_44k_mono_8_3s.wav"));
+  const HSTREAM eightBit = test::OpenStream(Fixture("tone_44k_mono_8_3s.wav"));
   const HSTREAM mono22 = test::OpenStream(Fixture("tone_22k_mono_16_3s.wav"));
   ASSERT_NE(stereo, 0u);
-  ASSERT_NE(eight_bit, 0u);
+  ASSERT_NE(eightBit, 0u);
   ASSERT_NE(mono22, 0u);
   EXPECT_EQ(BASS_ChannelSeconds2Bytes(stereo, 1.0f), 176400u);
-  EXPECT_EQ(BASS_ChannelSeconds2Bytes(eight_bit, 1.0f), 44100u);
+  EXPECT_EQ(BASS_ChannelSeconds2Bytes(eightBit, 1.0f), 44100u);
   EXPECT_EQ(BASS_ChannelSeconds2Bytes(mono22, 2.5f), 110250u);
   EXPECT_EQ(BASS_ChannelSeconds2Bytes(stereo, 0.0f), 0u);
   EXPECT_EQ(BASS_ChannelSeconds2Bytes(stereo, -3.0f), 0u);
-  EXPECT_EQ(BASS_StreamGetLength(eight_bit), 132300u);
+  EXPECT_EQ(BASS_StreamGetLength(eightBit), 132300u);
   EXPECT_FLOAT_EQ(BASS_ChannelBytes2Seconds(stereo, 176400 * 3), 3.0f);
-  EXPECT_FLOAT_EQ(BASS_ChannelBytes2Seconds(eight_bit, 132300), 3.0f);
+  EXPECT_FLOAT_EQ(BASS_ChannelBytes2Seconds(eightBit, 132300), 3.0f);
   EXPECT_FLOAT_EQ(BASS_ChannelBytes2Seconds(stereo, 0), 0.0f);
-  for (const HSTREAM s : {stereo, eight_bit, mono22}) BASS_StreamFree(s);
+  for (const HSTREAM s : {stereo, eightBit, mono22}) BASS_StreamFree(s);
 }
 
 }  // namespace

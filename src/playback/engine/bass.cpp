@@ -57,7 +57,7 @@ bool BASS_ChannelGetInfo(HCHANNEL handle, BASS_CHANNELINFO* info) {
   const auto& format = stream->Format();
   info->freq = format.rate;
   info->chans = format.channels;
-  info->flags = format.bytes_per_sample == 1 ? BASS_SAMPLE_8BITS : 0;
+  info->flags = format.bytesPerSample == 1 ? BASS_SAMPLE_8BITS : 0;
   info->ctype = stream->ChannelType();
   return true;
 }

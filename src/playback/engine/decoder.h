@@ -1,5 +1,7 @@
 #pragma once
 
+// The interface every decoder offers, and the choice of the decoder by content.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,13 +15,13 @@ class ByteSource;
 struct PcmFormat {
   std::uint32_t rate = 0;
   std::uint32_t channels = 0;
-  std::uint32_t bytes_per_sample = 2;  // 1 or 2
+  std::uint32_t bytesPerSample = 2;  // 1 or 2
 
-  std::uint32_t FrameBytes() const { return channels * bytes_per_sample; }
+  std::uint32_t FrameBytes() const { return channels * bytesPerSample; }
 };
 
 // What a file holds, told by its first bytes.
-enum class Container { kUnknown, kWave, kOgg, kMpeg };
+enum class Container { Unknown, Wave, Ogg, Mpeg };
 
 // One decoded stream. Not thread-safe: one thread at a time.
 class Decoder {
@@ -37,13 +39,6 @@ class Decoder {
   // Positions the next Read at `frame`; false when that is not possible.
   virtual bool Seek(std::uint64_t frame) = 0;
 };
-
-// `length_declared`: the file's own header gives the exact length, so no scan
-// of the frame headers is needed to measure it.
-std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channel_type,
-                                         bool length_declared);
-std::unique_ptr<Decoder> OpenVorbisDecoder(std::unique_ptr<ByteSource> source);
-std::unique_ptr<Decoder> OpenWaveDecoder(std::unique_ptr<ByteSource> source);
 
 // Chooses the decoder by the content; nullptr when none takes the data.
 std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source);

@@ -12,17 +12,17 @@ Engine& Engine::Instance() {
 
 Engine::Engine() {
   output_.SetEndNotice(&Engine::StreamEnded, this);
-  idle_thread_ = std::thread(&Engine::IdleLoop, this);
+  idleThread_ = std::thread(&Engine::IdleLoop, this);
 }
 
 Engine::~Engine() {
   Free();
   {
-    std::lock_guard wake(wake_mutex_);
+    std::lock_guard wake(wakeMutex_);
     quit_ = true;
   }
-  wake_cv_.notify_one();
-  idle_thread_.join();
+  wakeCv_.notify_one();
+  idleThread_.join();
 }
 
 bool Engine::Init(std::uint32_t rate) {
@@ -36,7 +36,7 @@ bool Engine::Init(std::uint32_t rate) {
   ReleaseDeviceLocked();
   output_.SetVolume(volume_);
   started_ = true;
-  idle_since_.reset();
+  idleSince_.reset();
   return true;
 }
 
@@ -69,7 +69,7 @@ bool Engine::Free() {
   FinishClosingLocked();
   output_.End();
   started_ = false;
-  idle_since_.reset();
+  idleSince_.reset();
   return true;
 }
 
@@ -83,10 +83,10 @@ void Engine::StopAllLocked() {
 bool Engine::RunOutputLocked() {
   // A device that has played nothing but silence for longer than it holds is
   // replaced by a fresh one, which sounds at once instead of after that silence.
-  const bool only_silence = idle_since_ && Clock::now() - *idle_since_ > 2 * output_.AheadTime();
-  idle_since_.reset();
+  const bool onlySilence = idleSince_ && Clock::now() - *idleSince_ > 2 * output_.AheadTime();
+  idleSince_.reset();
   if (!started_) return true;
-  if (only_silence && output_.IsOpen()) ReleaseDeviceLocked();
+  if (onlySilence && output_.IsOpen()) ReleaseDeviceLocked();
   if (!output_.IsOpen() && !output_.Open()) {
     // Some drivers open one device at a time.
     FinishClosingLocked();
@@ -98,9 +98,9 @@ bool Engine::RunOutputLocked() {
 void Engine::FinishClosingLocked() {
   std::vector<std::uint32_t> devices;
   {
-    std::unique_lock wake(wake_mutex_);
-    devices.swap(to_close_);
-    closed_cv_.wait(wake, [&] { return !closing_; });
+    std::unique_lock wake(wakeMutex_);
+    devices.swap(toClose_);
+    closedCv_.wait(wake, [&] { return !closing_; });
   }
   for (const std::uint32_t device : devices) Output::CloseReleased(device);
 }
@@ -109,10 +109,10 @@ void Engine::ReleaseDeviceLocked() {
   const std::uint32_t device = output_.Release();
   if (device == 0) return;
   {
-    std::lock_guard wake(wake_mutex_);
-    to_close_.push_back(device);
+    std::lock_guard wake(wakeMutex_);
+    toClose_.push_back(device);
   }
-  wake_cv_.notify_one();
+  wakeCv_.notify_one();
 }
 
 std::uint32_t Engine::Volume() {
@@ -130,7 +130,7 @@ bool Engine::SetVolume(std::uint32_t volume) {
 
 std::uint32_t Engine::Add(std::unique_ptr<Decoder> decoder) {
   if (!decoder) return 0;
-  return streams_.Add(std::make_shared<Stream>(std::move(decoder), buffer_ms_.load()));
+  return streams_.Add(std::make_shared<Stream>(std::move(decoder), bufferMs_.load()));
 }
 
 bool Engine::Play(std::uint32_t handle) {
@@ -184,16 +184,16 @@ bool Engine::DeviceOpen() {
 
 void Engine::SetIdleDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(mutex_);
-  idle_delay_ = delay;
+  idleDelay_ = delay;
   WakeIdleThread();
 }
 
 void Engine::WakeIdleThread() {
   {
-    std::lock_guard wake(wake_mutex_);
+    std::lock_guard wake(wakeMutex_);
     wake_ = true;
   }
-  wake_cv_.notify_one();
+  wakeCv_.notify_one();
 }
 
 void Engine::StreamEnded(void* self) { static_cast<Engine*>(self)->WakeIdleThread(); }
@@ -203,25 +203,25 @@ void Engine::IdleLoop() {
   for (;;) {
     std::vector<std::uint32_t> devices;
     {
-      std::unique_lock wake(wake_mutex_);
-      const auto woken = [&] { return wake_ || quit_ || !to_close_.empty(); };
+      std::unique_lock wake(wakeMutex_);
+      const auto woken = [&] { return wake_ || quit_ || !toClose_.empty(); };
       if (deadline) {
-        wake_cv_.wait_until(wake, *deadline, woken);
+        wakeCv_.wait_until(wake, *deadline, woken);
       } else {
-        wake_cv_.wait(wake, woken);
+        wakeCv_.wait(wake, woken);
       }
       if (quit_) return;
       wake_ = false;
-      devices.swap(to_close_);
+      devices.swap(toClose_);
       closing_ = !devices.empty();
     }
     if (!devices.empty()) {
       for (const std::uint32_t device : devices) Output::CloseReleased(device);
       {
-        std::lock_guard wake(wake_mutex_);
+        std::lock_guard wake(wakeMutex_);
         closing_ = false;
       }
-      closed_cv_.notify_all();
+      closedCv_.notify_all();
     }
     std::lock_guard lock(mutex_);
     deadline = CheckIdleLocked();
@@ -232,14 +232,14 @@ void Engine::IdleLoop() {
 // returns when to look again, if at all.
 std::optional<Engine::Clock::time_point> Engine::CheckIdleLocked() {
   if (!output_.IsOpen() || (started_ && output_.AnyPlaying())) {
-    idle_since_.reset();
+    idleSince_.reset();
     return std::nullopt;
   }
   const Clock::time_point now = Clock::now();
-  if (!idle_since_) idle_since_ = now;
-  if (now - *idle_since_ < idle_delay_) return *idle_since_ + idle_delay_;
+  if (!idleSince_) idleSince_ = now;
+  if (now - *idleSince_ < idleDelay_) return *idleSince_ + idleDelay_;
   ReleaseDeviceLocked();
-  idle_since_.reset();
+  idleSince_.reset();
   return std::nullopt;
 }
 

@@ -32,7 +32,7 @@ class Engine {
   bool Stop();
   bool Free();
 
-  void SetBufferMs(std::uint32_t ms) { buffer_ms_.store(ms); }
+  void SetBufferMs(std::uint32_t ms) { bufferMs_.store(ms); }
   // -1 (as unsigned) before Init.
   std::uint32_t Volume();
   bool SetVolume(std::uint32_t volume);
@@ -68,19 +68,19 @@ class Engine {
   Output output_;
   bool started_ = false;  // between BASS_Start (or BASS_Init) and BASS_Stop
   std::uint32_t volume_ = 100;
-  std::optional<Clock::time_point> idle_since_;
-  Clock::duration idle_delay_ = std::chrono::seconds(3);
+  std::optional<Clock::time_point> idleSince_;
+  Clock::duration idleDelay_ = std::chrono::seconds(3);
   StreamTable streams_;
-  std::atomic<std::uint32_t> buffer_ms_{500};
+  std::atomic<std::uint32_t> bufferMs_{500};
 
-  std::mutex wake_mutex_;  // guards wake_, quit_ and the closing; never held while taking mutex_
-  std::condition_variable wake_cv_;
-  std::condition_variable closed_cv_;
-  std::vector<std::uint32_t> to_close_;
+  std::mutex wakeMutex_;  // guards wake_, quit_ and the closing; never held while taking mutex_
+  std::condition_variable wakeCv_;
+  std::condition_variable closedCv_;
+  std::vector<std::uint32_t> toClose_;
   bool closing_ = false;
   bool wake_ = false;
   bool quit_ = false;
-  std::thread idle_thread_;
+  std::thread idleThread_;
 };
 
 }  // namespace zefo::engine

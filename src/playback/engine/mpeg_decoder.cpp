@@ -1,7 +1,8 @@
 // MPEG audio layers I-III through libmpg123, reading through a ByteSource.
 
+#include "playback/engine/mpeg_decoder.h"
+
 #include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
 
 #include <mpg123.h>
 
@@ -29,8 +30,8 @@ off_t SeekCallback(void* handle, off_t offset, int whence) {
 class MpegDecoder final : public Decoder {
  public:
   MpegDecoder(mpg123_handle* handle, std::unique_ptr<ByteSource> source, PcmFormat format, std::uint32_t ctype,
-              bool length_declared)
-      : handle_(handle), source_(std::move(source)), format_(format), ctype_(ctype), length_exact_(length_declared) {}
+              bool lengthDeclared)
+      : handle_(handle), source_(std::move(source)), format_(format), ctype_(ctype), lengthExact_(lengthDeclared) {}
   ~MpegDecoder() override {
     mpg123_close(handle_);
     mpg123_delete(handle_);
@@ -40,12 +41,12 @@ class MpegDecoder final : public Decoder {
   std::uint32_t ChannelType() const override { return ctype_; }
 
   std::uint64_t LengthFrames() override {
-    if (ended_) return end_frame_;
+    if (ended_) return endFrame_;
     // Without an Info/Xing header the length is a guess from the first frame;
     // a scan of the frame headers makes it exact.
-    if (!length_exact_) {
+    if (!lengthExact_) {
       mpg123_scan(handle_);
-      length_exact_ = true;
+      lengthExact_ = true;
     }
     const off_t length = mpg123_length(handle_);
     return length > 0 ? static_cast<std::uint64_t>(length) : 0;
@@ -67,12 +68,12 @@ class MpegDecoder final : public Decoder {
       ended_ = true;
       break;
     }
-    const std::size_t frames_done = done / format_.FrameBytes();
+    const std::size_t framesDone = done / format_.FrameBytes();
     if (ended_) {
       const off_t at = mpg123_tell(handle_);
-      end_frame_ = at > 0 ? static_cast<std::uint64_t>(at) : frames_done;
+      endFrame_ = at > 0 ? static_cast<std::uint64_t>(at) : framesDone;
     }
-    return frames_done;
+    return framesDone;
   }
 
   bool Seek(std::uint64_t frame) override {
@@ -86,15 +87,15 @@ class MpegDecoder final : public Decoder {
   std::unique_ptr<ByteSource> source_;
   PcmFormat format_;
   std::uint32_t ctype_;
-  bool length_exact_;
+  bool lengthExact_;
   bool ended_ = false;
-  std::uint64_t end_frame_ = 0;
+  std::uint64_t endFrame_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channel_type,
-                                         bool length_declared) {
+std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channelType,
+                                         bool lengthDeclared) {
   InitLibraryOnce();
   int err = MPG123_OK;
   mpg123_handle* handle = mpg123_new(nullptr, &err);
@@ -109,7 +110,7 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
   // Gapless trimming follows the encoder's Info header. In a file cut short
   // that header no longer fits the frames there, and the decoder would then
   // deliver fewer samples than its scanned length says.
-  mpg123_param(handle, length_declared ? MPG123_ADD_FLAGS : MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+  mpg123_param(handle, lengthDeclared ? MPG123_ADD_FLAGS : MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
   mpg123_format_none(handle);
   for (const long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L}) {
     mpg123_format(handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
@@ -127,7 +128,7 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
   mpg123_format_none(handle);
   mpg123_format(handle, rate, channels, encoding);
   PcmFormat format{static_cast<std::uint32_t>(rate), static_cast<std::uint32_t>(channels), 2};
-  return std::make_unique<MpegDecoder>(handle, std::move(source), format, channel_type, length_declared);
+  return std::make_unique<MpegDecoder>(handle, std::move(source), format, channelType, lengthDeclared);
 }
 
 }  // namespace zefo::engine

@@ -50,7 +50,7 @@ bool Output::Open() {
   // dummy and disk drivers take each buffer as it is filled.
   const char* driver = SDL_GetCurrentAudioDriver();
   const bool immediate = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
-  ahead_frames_ = immediate ? 0 : want.samples;
+  aheadFrames_ = immediate ? 0 : want.samples;
   device_ = device;
   return true;
 }
@@ -75,7 +75,7 @@ void Output::CloseReleased(std::uint32_t device) {
 
 std::chrono::nanoseconds Output::AheadTime() const {
   if (rate_ == 0) return {};
-  return std::chrono::nanoseconds(std::int64_t{1'000'000'000} * static_cast<std::int64_t>(ahead_frames_) / rate_);
+  return std::chrono::nanoseconds(std::int64_t{1'000'000'000} * static_cast<std::int64_t>(aheadFrames_) / rate_);
 }
 
 bool Output::Start() {
@@ -91,22 +91,22 @@ bool Output::Stop() {
 }
 
 void Output::Attach(const std::shared_ptr<Stream>& stream) {
-  std::lock_guard lock(mixer_mutex_);
+  std::lock_guard lock(mixerMutex_);
   if (std::find(streams_.begin(), streams_.end(), stream) == streams_.end()) streams_.push_back(stream);
 }
 
 void Output::Detach(const Stream* stream) {
-  std::lock_guard lock(mixer_mutex_);
+  std::lock_guard lock(mixerMutex_);
   std::erase_if(streams_, [stream](const std::shared_ptr<Stream>& s) { return s.get() == stream; });
 }
 
 void Output::DetachAll() {
-  std::lock_guard lock(mixer_mutex_);
+  std::lock_guard lock(mixerMutex_);
   streams_.clear();
 }
 
 bool Output::AnyPlaying() {
-  std::lock_guard lock(mixer_mutex_);
+  std::lock_guard lock(mixerMutex_);
   return std::any_of(streams_.begin(), streams_.end(), [](const auto& s) { return s->IsPlaying(); });
 }
 
@@ -118,17 +118,17 @@ void Output::Callback(void* self, std::uint8_t* out, int bytes) {
 void Output::Fill(std::int16_t* out, std::size_t frames) {
   bool ended = false;
   {
-    std::lock_guard lock(mixer_mutex_);
+    std::lock_guard lock(mixerMutex_);
     mix_.assign(frames * 2, 0);
     const Clock::time_point now = Clock::now();
-    for (const auto& stream : streams_) ended |= stream->MixInto(mix_.data(), frames, now, ahead_frames_);
+    for (const auto& stream : streams_) ended |= stream->MixInto(mix_.data(), frames, now, aheadFrames_);
     const std::int64_t gain = gain_.load();
     for (std::size_t i = 0; i < frames * 2; ++i) {
       const std::int64_t scaled = (std::int64_t{mix_[i]} * gain) >> 16;
       out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(scaled, -32768, 32767));
     }
   }
-  if (ended && end_notice_ != nullptr) end_notice_(end_context_);
+  if (ended && endNotice_ != nullptr) endNotice_(endContext_);
 }
 
 }  // namespace zefo::engine

@@ -60,8 +60,8 @@ class Output {
   // Called from the device's thread, outside any lock of the output, after a
   // stream has played out.
   void SetEndNotice(void (*notice)(void*), void* context) {
-    end_notice_ = notice;
-    end_context_ = context;
+    endNotice_ = notice;
+    endContext_ = context;
   }
 
  private:
@@ -71,11 +71,11 @@ class Output {
 
   std::uint32_t device_ = 0;
   std::uint32_t rate_ = 0;
-  std::size_t ahead_frames_ = 0;  // frames the device holds before a callback's own
+  std::size_t aheadFrames_ = 0;  // frames the device holds before a callback's own
   std::atomic<std::int32_t> gain_{kUnityGain};
-  void (*end_notice_)(void*) = nullptr;
-  void* end_context_ = nullptr;
-  std::mutex mixer_mutex_;  // guards streams_ and mix_
+  void (*endNotice_)(void*) = nullptr;
+  void* endContext_ = nullptr;
+  std::mutex mixerMutex_;  // guards streams_ and mix_
   std::vector<std::shared_ptr<Stream>> streams_;
   std::vector<std::int32_t> mix_;
 };

@@ -10,7 +10,7 @@ namespace zefo::engine {
 // owner guards it.
 class PcmRing {
  public:
-  explicit PcmRing(std::size_t capacity_frames) : samples_(capacity_frames * 2) {}
+  explicit PcmRing(std::size_t capacityFrames) : samples_(capacityFrames * 2) {}
 
   std::size_t Capacity() const { return samples_.size() / 2; }
   std::size_t Available() const { return count_; }

@@ -4,11 +4,11 @@
 
 namespace zefo::engine {
 
-std::unique_ptr<RateConverter> RateConverter::Create(const PcmFormat& from, std::uint32_t output_rate) {
+std::unique_ptr<RateConverter> RateConverter::Create(const PcmFormat& from, std::uint32_t outputRate) {
   if (from.channels == 0 || from.channels > 8 || from.rate == 0) return nullptr;
-  const SDL_AudioFormat format = from.bytes_per_sample == 1 ? AUDIO_U8 : AUDIO_S16SYS;
+  const SDL_AudioFormat format = from.bytesPerSample == 1 ? AUDIO_U8 : AUDIO_S16SYS;
   SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(from.channels), static_cast<int>(from.rate),
-                                               AUDIO_S16SYS, 2, static_cast<int>(output_rate));
+                                               AUDIO_S16SYS, 2, static_cast<int>(outputRate));
   if (stream == nullptr) return nullptr;
   return std::unique_ptr<RateConverter>(new RateConverter(stream, from.FrameBytes()));
 }
@@ -16,7 +16,7 @@ std::unique_ptr<RateConverter> RateConverter::Create(const PcmFormat& from, std:
 RateConverter::~RateConverter() { SDL_FreeAudioStream(stream_); }
 
 void RateConverter::Put(const void* frames, std::size_t count) {
-  SDL_AudioStreamPut(stream_, frames, static_cast<int>(count * frame_bytes_));
+  SDL_AudioStreamPut(stream_, frames, static_cast<int>(count * frameBytes_));
 }
 
 void RateConverter::Flush() { SDL_AudioStreamFlush(stream_); }

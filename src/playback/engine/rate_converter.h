@@ -16,7 +16,7 @@ namespace zefo::engine {
 class RateConverter {
  public:
   // nullptr when SDL cannot convert from `from`.
-  static std::unique_ptr<RateConverter> Create(const PcmFormat& from, std::uint32_t output_rate);
+  static std::unique_ptr<RateConverter> Create(const PcmFormat& from, std::uint32_t outputRate);
   ~RateConverter();
   RateConverter(const RateConverter&) = delete;
   RateConverter& operator=(const RateConverter&) = delete;
@@ -29,10 +29,10 @@ class RateConverter {
   void Take(std::vector<std::int16_t>& out);
 
  private:
-  RateConverter(_SDL_AudioStream* stream, std::uint32_t frame_bytes) : stream_(stream), frame_bytes_(frame_bytes) {}
+  RateConverter(_SDL_AudioStream* stream, std::uint32_t frameBytes) : stream_(stream), frameBytes_(frameBytes) {}
 
   _SDL_AudioStream* stream_;
-  std::uint32_t frame_bytes_;
+  std::uint32_t frameBytes_;
 };
 
 }  // namespace zefo::engine

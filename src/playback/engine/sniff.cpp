@@ -38,14 +38,14 @@ std::uint32_t Id3v2Size(const unsigned char* b, std::size_t n) {
 
 // True when a run of frames starts at `at`: kFramesInARun headers of one
 // stream, or fewer that end exactly at the end of the data or at an ID3v1 tag.
-bool FrameRunAt(const std::vector<unsigned char>& data, std::size_t at, bool data_is_whole_file) {
+bool FrameRunAt(const std::vector<unsigned char>& data, std::size_t at, bool dataIsWholeFile) {
   const MpegHeader first = ParseMpegHeader(&data[at]);
   if (!first.valid()) return false;
   std::size_t pos = at;
   for (int frames = 0; frames < kFramesInARun; ++frames) {
-    pos += (frames == 0 ? first : ParseMpegHeader(&data[pos])).frame_bytes;
+    pos += (frames == 0 ? first : ParseMpegHeader(&data[pos])).frameBytes;
     if (frames + 1 == kFramesInARun) return true;
-    if (data_is_whole_file && (pos == data.size() || (pos + 3 <= data.size() && std::memcmp(&data[pos], "TAG", 3) == 0))) {
+    if (dataIsWholeFile && (pos == data.size() || (pos + 3 <= data.size() && std::memcmp(&data[pos], "TAG", 3) == 0))) {
       return true;
     }
     if (pos + 4 > data.size()) return false;
@@ -64,8 +64,8 @@ std::uint32_t BigEndian32(const unsigned char* b) {
 std::optional<std::uint32_t> DeclaredBytes(const std::vector<unsigned char>& data, std::size_t at) {
   const MpegHeader header = ParseMpegHeader(&data[at]);
   if (header.layer != 3) return std::nullopt;
-  const std::size_t side_info = header.version == 1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
-  const std::size_t xing = at + 4 + side_info;
+  const std::size_t sideInfo = header.version == 1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
+  const std::size_t xing = at + 4 + sideInfo;
   if (xing + 16 <= data.size() &&
       (std::memcmp(&data[xing], "Xing", 4) == 0 || std::memcmp(&data[xing], "Info", 4) == 0)) {
     const std::uint32_t flags = BigEndian32(&data[xing + 4]);
@@ -85,19 +85,19 @@ std::optional<std::uint32_t> DeclaredBytes(const std::vector<unsigned char>& dat
 MpegHeader ParseMpegHeader(const unsigned char* b) {
   MpegHeader h;
   if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0) return h;
-  const int version_bits = (b[1] >> 3) & 3;
-  const int layer_bits = (b[1] >> 1) & 3;
-  const int bitrate_index = b[2] >> 4;
-  const int rate_index = (b[2] >> 2) & 3;
+  const int versionBits = (b[1] >> 3) & 3;
+  const int layerBits = (b[1] >> 1) & 3;
+  const int bitrateIndex = b[2] >> 4;
+  const int rateIndex = (b[2] >> 2) & 3;
   const int padding = (b[2] >> 1) & 1;
-  if (version_bits == 1 || layer_bits == 0 || bitrate_index == 0 || bitrate_index == 15 || rate_index == 3 ||
+  if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 ||
       (b[3] & 3) == 2) {
     return h;
   }
-  const int version = version_bits == 3 ? 1 : version_bits == 2 ? 2 : 25;
-  const int layer = 4 - layer_bits;
-  const std::uint32_t bitrate = 1000u * kBitrates[version == 1 ? 0 : 1][layer - 1][bitrate_index];
-  const std::uint32_t rate = kRates[rate_index] / (version == 1 ? 1 : version == 2 ? 2 : 4);
+  const int version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
+  const int layer = 4 - layerBits;
+  const std::uint32_t bitrate = 1000u * kBitrates[version == 1 ? 0 : 1][layer - 1][bitrateIndex];
+  const std::uint32_t rate = kRates[rateIndex] / (version == 1 ? 1 : version == 2 ? 2 : 4);
   std::uint32_t bytes = 0;
   if (layer == 1) {
     bytes = (12 * bitrate / rate + static_cast<std::uint32_t>(padding)) * 4;
@@ -110,7 +110,7 @@ MpegHeader ParseMpegHeader(const unsigned char* b) {
   h.layer = layer;
   h.mono = (b[3] >> 6) == 3;
   h.rate = rate;
-  h.frame_bytes = bytes;
+  h.frameBytes = bytes;
   return h;
 }
 
@@ -126,9 +126,9 @@ Sniffed SniffContent(ByteSource& source) {
   if (head.size() >= 12 && (std::memcmp(head.data(), "RIFF", 4) == 0 || std::memcmp(head.data(), "RIFX", 4) == 0 ||
                             std::memcmp(head.data(), "RF64", 4) == 0) &&
       std::memcmp(&head[8], "WAVE", 4) == 0) {
-    result.container = Container::kWave;
+    result.container = Container::Wave;
   } else if (std::memcmp(head.data(), "OggS", 4) == 0) {
-    result.container = Container::kOgg;
+    result.container = Container::Ogg;
   } else {
     std::uint64_t start = 0;
     // A file may carry more than one ID3v2 tag in a row.
@@ -140,15 +140,15 @@ Sniffed SniffContent(ByteSource& source) {
       got = source.Read(head.data(), head.size());
       head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    const bool whole_file = start + head.size() >= source.Size();
+    const bool wholeFile = start + head.size() >= source.Size();
     const std::size_t last = head.size() < 4 ? 0 : std::min(kSyncSearchBytes, head.size() - 3);
     for (std::size_t at = 0; at < last; ++at) {
-      if (head[at] == 0xFF && FrameRunAt(head, at, whole_file)) {
-        result.container = Container::kMpeg;
-        result.mpeg_layer = ParseMpegHeader(&head[at]).layer;
+      if (head[at] == 0xFF && FrameRunAt(head, at, wholeFile)) {
+        result.container = Container::Mpeg;
+        result.mpegLayer = ParseMpegHeader(&head[at]).layer;
         const auto declared = DeclaredBytes(head, at);
         const std::uint64_t available = source.Size() - std::min<std::uint64_t>(source.Size(), start + at);
-        result.mpeg_length_declared = declared && *declared <= available;
+        result.mpegLengthDeclared = declared && *declared <= available;
         break;
       }
     }

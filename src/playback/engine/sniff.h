@@ -9,12 +9,12 @@ namespace zefo::engine {
 class ByteSource;
 
 struct Sniffed {
-  Container container = Container::kUnknown;
-  int mpeg_layer = 0;  // 1..3 for kMpeg
+  Container container = Container::Unknown;
+  int mpegLayer = 0;  // 1..3 for Container::Mpeg
   // An Info, Xing or VBRI header in the first frame gives the frame count, and
   // the file holds all the bytes that header announces: the decoder's length
   // is exact without a scan.
-  bool mpeg_length_declared = false;
+  bool mpegLengthDeclared = false;
 };
 
 // Tells the container from the first bytes of `source` and rewinds it.
@@ -28,9 +28,9 @@ struct MpegHeader {
   int layer = 0;
   bool mono = false;
   std::uint32_t rate = 0;
-  std::uint32_t frame_bytes = 0;
+  std::uint32_t frameBytes = 0;
 
-  bool valid() const { return frame_bytes != 0; }
+  bool valid() const { return frameBytes != 0; }
   bool SameStream(const MpegHeader& other) const {
     return version == other.version && layer == other.layer && rate == other.rate;
   }

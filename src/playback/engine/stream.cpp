@@ -16,17 +16,17 @@ constexpr std::chrono::milliseconds kFillWait{20};
 
 }  // namespace
 
-Stream::Stream(std::unique_ptr<Decoder> decoder, std::uint32_t buffer_ms)
+Stream::Stream(std::unique_ptr<Decoder> decoder, std::uint32_t bufferMs)
     : decoder_(std::move(decoder)),
       format_(decoder_->Format()),
       ctype_(decoder_->ChannelType()),
-      buffer_ms_(std::max(buffer_ms, kMinBufferMs)) {}
+      bufferMs_(std::max(bufferMs, kMinBufferMs)) {}
 
 Stream::~Stream() { Stop(); }
 
 std::uint64_t Stream::LengthFrames() {
-  std::lock_guard lock(decoder_mutex_);
-  return known_length_ ? *known_length_ : decoder_->LengthFrames();
+  std::lock_guard lock(decoderMutex_);
+  return knownLength_ ? *knownLength_ : decoder_->LengthFrames();
 }
 
 std::size_t Stream::RoomNeededLocked() const {
@@ -36,83 +36,83 @@ std::size_t Stream::RoomNeededLocked() const {
 
 void Stream::FlushLocked(std::uint64_t frame) {
   ++generation_;
-  pending_seek_ = frame;
+  pendingSeek_ = frame;
   if (ring_) ring_->Clear();
-  base_frame_ = frame;
-  consumed_frames_ = 0;
-  settled_frames_ = 0;
-  decoded_all_ = false;
-  wake_decoder_.notify_one();
+  baseFrame_ = frame;
+  consumedFrames_ = 0;
+  settledFrames_ = 0;
+  decodedAll_ = false;
+  wakeDecoder_.notify_one();
 }
 
-bool Stream::Play(std::uint32_t output_rate, std::size_t device_frames) {
-  std::lock_guard control(control_mutex_);
-  if (output_rate == 0) return false;
+bool Stream::Play(std::uint32_t outputRate, std::size_t deviceFrames) {
+  std::lock_guard control(controlMutex_);
+  if (outputRate == 0) return false;
   std::unique_lock lock(mutex_);
-  if (!thread_.joinable() || output_rate != output_rate_) {
+  if (!thread_.joinable() || outputRate != outputRate_) {
     lock.unlock();
     StopThread();
-    auto converter = RateConverter::Create(format_, output_rate);
+    auto converter = RateConverter::Create(format_, outputRate);
     if (!converter) return false;
     lock.lock();
-    output_rate_ = output_rate;
-    const std::size_t buffered = std::size_t{buffer_ms_} * output_rate / 1000;
-    ring_ = std::make_unique<PcmRing>(std::max({buffered, 2 * RoomNeededLocked(), 2 * device_frames}));
+    outputRate_ = outputRate;
+    const std::size_t buffered = std::size_t{bufferMs_} * outputRate / 1000;
+    ring_ = std::make_unique<PcmRing>(std::max({buffered, 2 * RoomNeededLocked(), 2 * deviceFrames}));
     quit_ = false;
     thread_ = std::thread(&Stream::DecodeLoop, this, std::move(converter));
   }
   FlushLocked(0);
-  state_ = State::kPlaying;
+  state_ = State::Playing;
   return true;
 }
 
 bool Stream::Pause() {
   std::lock_guard lock(mutex_);
-  if (state_ != State::kPlaying) return false;
-  state_ = State::kPaused;
+  if (state_ != State::Playing) return false;
+  state_ = State::Paused;
   // What the device already holds plays out; the position stands where it ends.
-  settled_frames_ = consumed_frames_;
+  settledFrames_ = consumedFrames_;
   return true;
 }
 
 bool Stream::Resume() {
   std::lock_guard lock(mutex_);
-  if (state_ != State::kPaused) return false;
-  state_ = State::kPlaying;
+  if (state_ != State::Paused) return false;
+  state_ = State::Playing;
   return true;
 }
 
 bool Stream::SetPosition(std::uint64_t frame) {
   if (frame > LengthFrames()) return false;
   std::lock_guard lock(mutex_);
-  if (state_ == State::kStopped) {
-    base_frame_ = frame;
-    consumed_frames_ = 0;
-    settled_frames_ = 0;
+  if (state_ == State::Stopped) {
+    baseFrame_ = frame;
+    consumedFrames_ = 0;
+    settledFrames_ = 0;
     return true;
   }
   FlushLocked(frame);
   // A stream that played out plays again from the new position.
-  if (state_ == State::kEnded) state_ = State::kPlaying;
+  if (state_ == State::Ended) state_ = State::Playing;
   return true;
 }
 
 std::uint64_t Stream::HeardOutputFramesLocked() const {
   std::uint64_t unheard = 0;
   const auto now = std::chrono::steady_clock::now();
-  if (heard_by_ > now) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(heard_by_ - now).count();
-    unheard = static_cast<std::uint64_t>(ns) * output_rate_ / 1'000'000'000;
+  if (heardBy_ > now) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(heardBy_ - now).count();
+    unheard = static_cast<std::uint64_t>(ns) * outputRate_ / 1'000'000'000;
   }
-  return consumed_frames_ - std::min(unheard, consumed_frames_ - settled_frames_);
+  return consumedFrames_ - std::min(unheard, consumedFrames_ - settledFrames_);
 }
 
 std::uint64_t Stream::HeardFrameLocked() const {
-  if (output_rate_ == 0) return base_frame_;
+  if (outputRate_ == 0) return baseFrame_;
   const std::uint64_t heard = HeardOutputFramesLocked();
-  if (state_ == State::kEnded && heard == consumed_frames_) return end_frame_;
-  std::uint64_t frame = base_frame_ + heard * format_.rate / output_rate_;
-  if (decoded_all_) frame = std::min(frame, end_frame_);
+  if (state_ == State::Ended && heard == consumedFrames_) return endFrame_;
+  std::uint64_t frame = baseFrame_ + heard * format_.rate / outputRate_;
+  if (decodedAll_) frame = std::min(frame, endFrame_);
   return frame;
 }
 
@@ -123,90 +123,90 @@ std::uint64_t Stream::PositionFrames() {
 
 bool Stream::IsPlaying() {
   std::lock_guard lock(mutex_);
-  return state_ == State::kPlaying;
+  return state_ == State::Playing;
 }
 
 void Stream::Stop() {
-  std::lock_guard control(control_mutex_);
+  std::lock_guard control(controlMutex_);
   StopThread();
 }
 
 void Stream::StopThread() {
   {
     std::lock_guard lock(mutex_);
-    if (state_ != State::kStopped) {
-      base_frame_ = HeardFrameLocked();
-      consumed_frames_ = 0;
-      settled_frames_ = 0;
+    if (state_ != State::Stopped) {
+      baseFrame_ = HeardFrameLocked();
+      consumedFrames_ = 0;
+      settledFrames_ = 0;
     }
-    state_ = State::kStopped;
+    state_ = State::Stopped;
     quit_ = true;
-    wake_decoder_.notify_one();
+    wakeDecoder_.notify_one();
   }
   if (thread_.joinable()) thread_.join();
 }
 
 void Stream::Settle() {
   std::lock_guard lock(mutex_);
-  settled_frames_ = consumed_frames_;
+  settledFrames_ = consumedFrames_;
 }
 
 bool Stream::MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now,
                      std::size_t ahead) {
   std::unique_lock lock(mutex_);
-  if (state_ != State::kPlaying) return false;
-  if (!decoded_all_ && ring_->Available() < frames) {
-    mixer_waiting_ = true;
+  if (state_ != State::Playing) return false;
+  if (!decodedAll_ && ring_->Available() < frames) {
+    mixerWaiting_ = true;
     filled_.wait_for(lock, kFillWait,
-                     [&] { return state_ != State::kPlaying || decoded_all_ || ring_->Available() >= frames; });
-    mixer_waiting_ = false;
-    if (state_ != State::kPlaying) return false;
+                     [&] { return state_ != State::Playing || decodedAll_ || ring_->Available() >= frames; });
+    mixerWaiting_ = false;
+    if (state_ != State::Playing) return false;
   }
   const std::size_t room = RoomNeededLocked();
-  const bool decoder_was_waiting = ring_->Free() < room;
+  const bool decoderWasWaiting = ring_->Free() < room;
   const std::size_t got = ring_->MixInto(mix, frames);
-  consumed_frames_ += got;
-  heard_by_ = now + std::chrono::nanoseconds(static_cast<std::int64_t>((ahead + got) * 1'000'000'000ULL / output_rate_));
+  consumedFrames_ += got;
+  heardBy_ = now + std::chrono::nanoseconds(static_cast<std::int64_t>((ahead + got) * 1'000'000'000ULL / outputRate_));
   bool ended = false;
-  if (got < frames && decoded_all_ && ring_->Available() == 0) {
-    state_ = State::kEnded;
+  if (got < frames && decodedAll_ && ring_->Available() == 0) {
+    state_ = State::Ended;
     ended = true;
   }
-  if (decoder_was_waiting && ring_->Free() >= room) wake_decoder_.notify_one();
+  if (decoderWasWaiting && ring_->Free() >= room) wakeDecoder_.notify_one();
   return ended;
 }
 
 void Stream::DecodeLoop(std::unique_ptr<RateConverter> converter) {
-  const std::size_t input_frames =
-      std::max<std::size_t>(64, kOutputFramesPerStep * format_.rate / output_rate_);
-  std::vector<unsigned char> input(input_frames * format_.FrameBytes());
+  const std::size_t inputFrames =
+      std::max<std::size_t>(64, kOutputFramesPerStep * format_.rate / outputRate_);
+  std::vector<unsigned char> input(inputFrames * format_.FrameBytes());
   std::vector<std::int16_t> output;
-  std::uint64_t decoder_frame = 0;
+  std::uint64_t decoderFrame = 0;
 
   std::unique_lock lock(mutex_);
   const std::size_t room = RoomNeededLocked();
   for (;;) {
-    wake_decoder_.wait(lock, [&] { return quit_ || pending_seek_ || (!decoded_all_ && ring_->Free() >= room); });
+    wakeDecoder_.wait(lock, [&] { return quit_ || pendingSeek_ || (!decodedAll_ && ring_->Free() >= room); });
     if (quit_) return;
     const std::uint64_t generation = generation_;
-    const std::optional<std::uint64_t> seek = std::exchange(pending_seek_, std::nullopt);
+    const std::optional<std::uint64_t> seek = std::exchange(pendingSeek_, std::nullopt);
     lock.unlock();
 
-    bool at_end = false;
+    bool atEnd = false;
     std::size_t got = 0;
     {
-      std::lock_guard decoder_lock(decoder_mutex_);
+      std::lock_guard decoderLock(decoderMutex_);
       if (seek) {
         converter->Clear();
-        decoder_frame = *seek;
-        at_end = !decoder_->Seek(*seek);
+        decoderFrame = *seek;
+        atEnd = !decoder_->Seek(*seek);
       }
-      if (!at_end) {
-        got = decoder_->Read(input.data(), input_frames);
-        decoder_frame += got;
+      if (!atEnd) {
+        got = decoder_->Read(input.data(), inputFrames);
+        decoderFrame += got;
         if (got == 0) {
-          at_end = true;
-          known_length_ = decoder_frame;
+          atEnd = true;
+          knownLength_ = decoderFrame;
         }
       }
     }
@@ -220,11 +220,11 @@ void Stream::DecodeLoop(std::unique_ptr<RateConverter> converter) {
     lock.lock();
     if (generation != generation_) continue;  // flushed meanwhile
     ring_->Write(output.data(), output.size() / 2);
-    if (at_end) {
-      decoded_all_ = true;
-      end_frame_ = decoder_frame;
+    if (atEnd) {
+      decodedAll_ = true;
+      endFrame_ = decoderFrame;
     }
-    if (mixer_waiting_) filled_.notify_one();
+    if (mixerWaiting_) filled_.notify_one();
   }
 }
 

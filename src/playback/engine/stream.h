@@ -19,7 +19,7 @@ namespace zefo::engine {
 // callback mixes. Positions are in the stream's own frames.
 class Stream {
  public:
-  Stream(std::unique_ptr<Decoder> decoder, std::uint32_t buffer_ms);
+  Stream(std::unique_ptr<Decoder> decoder, std::uint32_t bufferMs);
   ~Stream();
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
@@ -28,10 +28,10 @@ class Stream {
   std::uint32_t ChannelType() const { return ctype_; }
   std::uint64_t LengthFrames();
 
-  // Starts playing from the first frame at `output_rate` on a device that
-  // takes `device_frames` at a time; false when the sample format cannot be
+  // Starts playing from the first frame at `outputRate` on a device that
+  // takes `deviceFrames` at a time; false when the sample format cannot be
   // converted.
-  bool Play(std::uint32_t output_rate, std::size_t device_frames);
+  bool Play(std::uint32_t outputRate, std::size_t deviceFrames);
   bool Pause();
   bool Resume();
   // False beyond the end.
@@ -50,7 +50,7 @@ class Stream {
   bool MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now, std::size_t ahead);
 
  private:
-  enum class State { kStopped, kPlaying, kPaused, kEnded };
+  enum class State { Stopped, Playing, Paused, Ended };
 
   void StopThread();
   void DecodeLoop(std::unique_ptr<RateConverter> converter);
@@ -60,27 +60,27 @@ class Stream {
   std::size_t RoomNeededLocked() const;
 
   std::unique_ptr<Decoder> decoder_;
-  std::mutex decoder_mutex_;  // guards decoder_ and known_length_
-  std::optional<std::uint64_t> known_length_;  // set once the decoder ran to its end
+  std::mutex decoderMutex_;  // guards decoder_ and knownLength_
+  std::optional<std::uint64_t> knownLength_;  // set once the decoder ran to its end
   const PcmFormat format_;
   const std::uint32_t ctype_;
-  const std::uint32_t buffer_ms_;
+  const std::uint32_t bufferMs_;
 
-  std::mutex control_mutex_;  // one Play or Stop at a time
+  std::mutex controlMutex_;  // one Play or Stop at a time
   std::mutex mutex_;  // guards everything below
-  std::condition_variable wake_decoder_;
+  std::condition_variable wakeDecoder_;
   std::condition_variable filled_;  // the decoder wrote while the callback waited
-  bool mixer_waiting_ = false;
-  State state_ = State::kStopped;
-  std::uint32_t output_rate_ = 0;
+  bool mixerWaiting_ = false;
+  State state_ = State::Stopped;
+  std::uint32_t outputRate_ = 0;
   std::unique_ptr<PcmRing> ring_;
-  std::uint64_t base_frame_ = 0;       // stream frame of the first output frame since the last seek
-  std::uint64_t consumed_frames_ = 0;  // output frames taken by the callback since then
-  std::uint64_t settled_frames_ = 0;   // of those, the ones known to be heard
-  std::chrono::steady_clock::time_point heard_by_;  // when the device will have played all it was given
-  std::uint64_t end_frame_ = 0;        // valid when decoded_all_
-  bool decoded_all_ = false;           // the ring holds the rest of the stream
-  std::optional<std::uint64_t> pending_seek_;
+  std::uint64_t baseFrame_ = 0;       // stream frame of the first output frame since the last seek
+  std::uint64_t consumedFrames_ = 0;  // output frames taken by the callback since then
+  std::uint64_t settledFrames_ = 0;   // of those, the ones known to be heard
+  std::chrono::steady_clock::time_point heardBy_;  // when the device will have played all it was given
+  std::uint64_t endFrame_ = 0;        // valid when decodedAll_
+  bool decodedAll_ = false;           // the ring holds the rest of the stream
+  std::optional<std::uint64_t> pendingSeek_;
   std::uint64_t generation_ = 0;  // bumped by every flush; stale decoded data is dropped
   bool quit_ = false;
   std::thread thread_;

@@ -1,8 +1,9 @@
 // Ogg Vorbis through libvorbisfile, reading through a ByteSource.
 
+#include "playback/engine/vorbis_decoder.h"
+
 #include "playback/engine/bass.h"
 #include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
 
 #include <vorbis/vorbisfile.h>
 

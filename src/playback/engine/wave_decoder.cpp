@@ -1,8 +1,9 @@
 // WAV files through libsndfile, reading through a ByteSource.
 
+#include "playback/engine/wave_decoder.h"
+
 #include "playback/engine/bass.h"
 #include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
 
 #include <sndfile.h>
 
@@ -29,10 +30,10 @@ class WaveDecoder final : public Decoder {
  public:
   WaveDecoder(std::unique_ptr<ByteSource> source, SNDFILE* file, const SF_INFO& info)
       : source_(std::move(source)), file_(file) {
-    const bool eight_bit = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8 ||
+    const bool eightBit = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8 ||
                            (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_S8;
     format_ = PcmFormat{static_cast<std::uint32_t>(info.samplerate), static_cast<std::uint32_t>(info.channels),
-                        eight_bit ? 1u : 2u};
+                        eightBit ? 1u : 2u};
     length_ = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
     // Float data above full scale is clipped rather than wrapped around.
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -44,7 +45,7 @@ class WaveDecoder final : public Decoder {
   std::uint64_t LengthFrames() override { return length_; }
 
   std::size_t Read(void* out, std::size_t frames) override {
-    if (format_.bytes_per_sample == 2) {
+    if (format_.bytesPerSample == 2) {
       const sf_count_t got = sf_readf_short(file_, static_cast<short*>(out), static_cast<sf_count_t>(frames));
       return got > 0 ? static_cast<std::size_t>(got) : 0;
     }

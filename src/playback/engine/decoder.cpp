@@ -1,7 +1,11 @@
+#include "playback/engine/decoder.h"
+
 #include "playback/engine/bass.h"
 #include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
+#include "playback/engine/mpeg_decoder.h"
 #include "playback/engine/sniff.h"
+#include "playback/engine/vorbis_decoder.h"
+#include "playback/engine/wave_decoder.h"
 
 namespace zefo::engine {
 namespace {
@@ -14,13 +18,13 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source) {
   if (!source) return nullptr;
   const Sniffed sniffed = SniffContent(*source);
   switch (sniffed.container) {
-    case Container::kWave:
+    case Container::Wave:
       return OpenWaveDecoder(std::move(source));
-    case Container::kOgg:
+    case Container::Ogg:
       return OpenVorbisDecoder(std::move(source));
-    case Container::kMpeg:
-      return OpenMpegDecoder(std::move(source), kCtypeMpegLayer[sniffed.mpeg_layer], sniffed.mpeg_length_declared);
-    case Container::kUnknown:
+    case Container::Mpeg:
+      return OpenMpegDecoder(std::move(source), kCtypeMpegLayer[sniffed.mpegLayer], sniffed.mpegLengthDeclared);
+    case Container::Unknown:
       break;
   }
   return nullptr;

@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh run|test BUILD_DIR [cmake arguments...]
 #   run   the packages that building and running the player need; builds the player
 #   test  those and the test tools; builds the player, the tests and the benchmarks
-# Needs root or sudo for apt-get when a package is missing.
+# Needs root or sudo for apt-get when a package is missing. Ninja builds on
+# every core; CMAKE_BUILD_PARALLEL_LEVEL sets another number of jobs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 purpose=${1:?usage: setup.sh run|test BUILD_DIR [cmake arguments...]}
@@ -40,8 +41,8 @@ fi
 
 if [ "$purpose" = test ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$@"
-  cmake --build "$build" --parallel
+  cmake --build "$build"
 else
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@"
-  cmake --build "$build" --parallel --target zefo zefo-player zefo_readme
+  cmake --build "$build" --target zefo zefo-player zefo_readme
 fi

@@ -3,6 +3,7 @@
 #include "ui/bevel.h"
 #include "ui/credits.h"
 #include "ui/design_font.h"
+#include "ui/named.h"
 #include "ui/player_x11.h"
 #include "ui/screen_centre.h"
 
@@ -21,20 +22,20 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
   setPalette(face);
   setAutoFillBackground(true);
 
-  Label1 = new QLabel(QStringLiteral("Музыкальный проигрыватель\n                 \"Zefo\""), this);
+  Label1 = Named(new QLabel(QStringLiteral("Музыкальный проигрыватель\n                 \"Zefo\""), this), "Label1");
   Label1->setGeometry(15, 10, 368, 58);
   Label1->setFont(FitToWidth(DesignFont(QStringLiteral("Verdana"), 24), Label1->text(), Label1->width()));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Bevel1 = new Bevel(Bevel::Shape::TopLine, this);
+  Bevel1 = Named(new Bevel(Bevel::Shape::TopLine, this), "Bevel1");
   Bevel1->setGeometry(15, 75, 371, 11);
 
-  Label2 = new QLabel(credits::LibrariesLine() + QLatin1Char('\n') + credits::ProgramLine(), this);
+  Label2 = Named(new QLabel(credits::LibrariesLine() + QLatin1Char('\n') + credits::ProgramLine(), this), "Label2");
   Label2->setGeometry(20, 85, 362, 36);
   Label2->setFont(FitToWidth(DesignFont(QStringLiteral("Verdana"), 15), Label2->text(), Label2->width()));
   Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  WaitSplash = new QTimer(this);
+  WaitSplash = Named(new QTimer(this), "WaitSplash");
   WaitSplash->setInterval(kWaitMs);
   connect(WaitSplash, &QTimer::timeout, this, &TSplash::WaitSplashTimer);
 

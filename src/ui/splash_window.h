@@ -26,11 +26,6 @@ class TSplash : public QWidget {
   // Disables WaitSplash, then emits deferredStartDue().
   void WaitSplashTimer();
 
-  QLabel* Label1 = nullptr;
-  Bevel* Bevel1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QTimer* WaitSplash = nullptr;
-
  signals:
   // The wait is over: load the playlist, hide the splash, show the player
   // window when it was shown at the last exit and switch the tray icon on.
@@ -43,6 +38,11 @@ class TSplash : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The controls, named as the window's design names them (objectName too).
+  QLabel* Label1 = nullptr;
+  Bevel* Bevel1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QTimer* WaitSplash = nullptr;
   bool started_ = false;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 namespace zefo::test {
@@ -24,5 +27,14 @@ QString Fixture(const QString& name);
 // Writes `bytes` to `path`, creating or replacing the file; fails the test on error.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+
+// The child of `parent` (a window's control, action or menu) named `name`;
+// fails the test when there is none.
+template <typename T>
+T* Child(const QObject& parent, const char* name) {
+  T* child = parent.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << "no child named " << name;
+  return child;
+}
 
 }  // namespace zefo::test

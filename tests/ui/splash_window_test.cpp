@@ -1,5 +1,6 @@
 #include "ui/splash_window.h"
 
+#include "test_env.h"
 #include "ui/bevel.h"
 #include "ui/screen_centre.h"
 
@@ -33,14 +34,14 @@ TEST(Splash, BorderlessCentredAndNotOnTop) {
 
 TEST(Splash, LabelsAndBevelAtTheirPlaces) {
   TSplash splash;
-  EXPECT_EQ(splash.Label1->geometry(), QRect(15, 10, 368, 58));
-  EXPECT_EQ(splash.Label1->text(), QStringLiteral("Музыкальный проигрыватель\n                 \"Zefo\""));
-  EXPECT_EQ(splash.Bevel1->geometry(), QRect(15, 75, 371, 11));
-  EXPECT_EQ(splash.Bevel1->shape(), Bevel::Shape::TopLine);
-  EXPECT_EQ(splash.Label2->geometry(), QRect(20, 85, 362, 36));
-  EXPECT_EQ(splash.Label2->text().split(QLatin1Char('\n')).size(), 2);
+  EXPECT_EQ(test::Child<QLabel>(splash, "Label1")->geometry(), QRect(15, 10, 368, 58));
+  EXPECT_EQ(test::Child<QLabel>(splash, "Label1")->text(), QStringLiteral("Музыкальный проигрыватель\n                 \"Zefo\""));
+  EXPECT_EQ(test::Child<Bevel>(splash, "Bevel1")->geometry(), QRect(15, 75, 371, 11));
+  EXPECT_EQ(test::Child<Bevel>(splash, "Bevel1")->shape(), Bevel::Shape::TopLine);
+  EXPECT_EQ(test::Child<QLabel>(splash, "Label2")->geometry(), QRect(20, 85, 362, 36));
+  EXPECT_EQ(test::Child<QLabel>(splash, "Label2")->text().split(QLatin1Char('\n')).size(), 2);
   // Whatever font stands in for Verdana, the texts stay inside their labels.
-  for (const QLabel* label : {splash.Label1, splash.Label2}) {
+  for (const QLabel* label : {test::Child<QLabel>(splash, "Label1"), test::Child<QLabel>(splash, "Label2")}) {
     const QFontMetrics metrics(label->font());
     for (const QString& line : label->text().split(QLatin1Char('\n')))
       EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
@@ -63,25 +64,25 @@ TEST(Splash, FrameIsOneBlackPixelOnAButtonFace) {
 
 TEST(Splash, TimerWaitsSixSecondsFromTheShowing) {
   TSplash splash;
-  EXPECT_EQ(splash.WaitSplash->interval(), 6000);
-  EXPECT_FALSE(splash.WaitSplash->isActive());
+  EXPECT_EQ(test::Child<QTimer>(splash, "WaitSplash")->interval(), 6000);
+  EXPECT_FALSE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
   splash.show();
-  EXPECT_TRUE(splash.WaitSplash->isActive());
+  EXPECT_TRUE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
 }
 
 TEST(Splash, DeferredStartIsAskedForOnce) {
   TSplash splash;
   QSignalSpy due(&splash, &TSplash::deferredStartDue);
-  splash.WaitSplash->setInterval(10);
+  test::Child<QTimer>(splash, "WaitSplash")->setInterval(10);
   splash.show();
   ASSERT_TRUE(due.wait(10000));
   EXPECT_EQ(due.count(), 1);
-  EXPECT_FALSE(splash.WaitSplash->isActive());
+  EXPECT_FALSE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
 
   // Showing the splash again does not start a second wait.
   splash.hide();
   splash.show();
-  EXPECT_FALSE(splash.WaitSplash->isActive());
+  EXPECT_FALSE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
   splash.WaitSplashTimer();
   EXPECT_EQ(due.count(), 1);
 }

@@ -38,7 +38,7 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
 
   std::unique_ptr<HandoffServer> handoff;
   if (windows != nullptr) {
-    windows->Create();
+    if (!windows->Create()) return 1;
     // The socket exists only once a player window can receive the hand-off.
     handoff = std::make_unique<HandoffServer>(InstancePaths::ForUser().socket);
     windows->ConnectHandoff(*handoff);

@@ -18,8 +18,10 @@ class StartupWindows {
   // The ".plf" file type of the first run; no window or application exists yet.
   virtual void RegisterPlaylistType() = 0;
   // Creates the splash, the options window, the tag editor, the player window
-  // and the segment-loop dialog, in this order, none of them visible.
-  virtual void Create() = 0;
+  // and the segment-loop dialog, in this order, none of them visible. False
+  // when the audio engine does not start: its box has been shown, the windows
+  // are gone without their exit steps, and the program ends at once.
+  virtual bool Create() = 0;
   // Connects the player window's hand-off receiver to `server`, which lives
   // until after the event loop.
   virtual void ConnectHandoff(HandoffServer& server) = 0;

@@ -7,14 +7,6 @@
 
 namespace zefo {
 
-MessageBoxSpec UncaughtErrorBox(const QString& text) {
-  return {text, kApplicationTitle, MessageBoxSpec::Icon::Critical};
-}
-
-void ShowUncaughtError(const std::exception& error) {
-  ShowMessage(UncaughtErrorBox(QString::fromUtf8(error.what())));
-}
-
 ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kApplicationTitle);
   // Boxes are shown as windows from here on, unless a presenter (a test's

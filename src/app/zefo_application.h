@@ -1,8 +1,9 @@
 #pragma once
 
-// The application object. An exception that no command catches ends that
-// command only: it is shown in a box captioned with the application title
-// ("I/O error N" for an IoError) and the program goes on.
+// The application object: titled "Zefo", it shows message boxes as windows
+// and keeps running without windows. Commands catch their own errors
+// (RunGuarded); one that escapes all the same is shown at the event loop in
+// the same box, as a last resort.
 
 #include "settings/message_box.h"
 
@@ -12,13 +13,6 @@
 #include <exception>
 
 namespace zefo {
-
-inline const QString kApplicationTitle = QStringLiteral("Zefo");
-
-// The box for an error that reached the event loop; steps that catch an
-// error so that the steps after them still run show the same box.
-MessageBoxSpec UncaughtErrorBox(const QString& text);
-void ShowUncaughtError(const std::exception& error);
 
 class ZefoApplication : public QApplication {
   Q_OBJECT

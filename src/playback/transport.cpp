@@ -51,7 +51,7 @@ Transport::Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* paren
   connect(&poz_, &TrackBar::positionChanged, this, &Transport::PozChange);
   connect(&volu_, &TrackBar::positionChanged, this, &Transport::VoluChange);
   pozUpdate_.setInterval(1000);
-  connect(&pozUpdate_, &QTimer::timeout, this, &Transport::PozUpdateTimer);
+  connect(&pozUpdate_, &QTimer::timeout, this, [this] { RunGuarded([this] { PozUpdateTimer(); }); });
   pozUpdate_.start();
 }
 

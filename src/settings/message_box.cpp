@@ -49,4 +49,12 @@ void ShowErr(const QString& text) {
   ShowMessage({text.left(kMaxErrText), QStringLiteral("Ошибка :"), MessageBoxSpec::Icon::Warning});
 }
 
+MessageBoxSpec UncaughtErrorBox(const QString& text) {
+  return {text, kApplicationTitle, MessageBoxSpec::Icon::Critical};
+}
+
+void ShowUncaughtError(const std::exception& error) {
+  ShowMessage(UncaughtErrorBox(QString::fromUtf8(error.what())));
+}
+
 }  // namespace zefo

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <utility>
 
 namespace zefo {
 
@@ -28,5 +30,27 @@ MessagePresenter SetMessagePresenter(MessagePresenter presenter);
 
 // The tag editor's warning box: caption "Ошибка :", warning icon, OK.
 void ShowErr(const QString& text);
+
+inline const QString kApplicationTitle = QStringLiteral("Zefo");
+
+// The box for an error that ended a command: captioned with the application
+// title, carrying the error's text ("I/O error N" for an IoError).
+MessageBoxSpec UncaughtErrorBox(const QString& text);
+void ShowUncaughtError(const std::exception& error);
+
+// Runs `command` where a command starts (a menu item, a timer tick, a
+// hand-off, a dialog button): an error that ends it is shown in the error
+// box and the program goes on. Nothing is thrown on through Qt's signal and
+// event dispatch, which does not allow it.
+template <typename Command>
+void RunGuarded(Command&& command) noexcept {
+  try {
+    std::forward<Command>(command)();
+  } catch (const std::exception& error) {
+    ShowUncaughtError(error);
+  } catch (...) {
+    ShowMessage(UncaughtErrorBox(QStringLiteral("Unknown error")));
+  }
+}
 
 }  // namespace zefo

@@ -1,6 +1,7 @@
 #include "ui/audire_window.h"
 
 #include "ui/design_font.h"
+#include "ui/named.h"
 #include "ui/pictures.h"
 #include "ui/screen_centre.h"
 
@@ -36,20 +37,20 @@ TAudire::TAudire(QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
   setModal(true);
 
-  OnOff = new QCheckBox(QStringLiteral("Включить точное позиционирование:"), this);
+  OnOff = Named(new QCheckBox(QStringLiteral("Включить точное позиционирование:"), this), "OnOff");
   OnOff->setGeometry(5, 5, 296, 17);
   const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, OnOff) +
                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, OnOff);
   OnOff->setFont(FitToWidth(BoldFont(), OnOff->text(), OnOff->width() - indicator - 2));
 
-  StartLabel = BoldLabel(QStringLiteral("начиная с "), 5, 30, 85);
-  First = SecondsEdit(90, 30);
-  SecondsAndLabel = BoldLabel(QStringLiteral("секунд(ы),  продол-"), 155, 30, kClientWidth - 155);
-  DurationLabel = BoldLabel(QStringLiteral("жительностью"), 5, 58, 110);
-  Life = SecondsEdit(115, 55);
-  SecondsLabel = BoldLabel(QStringLiteral("секунд(ы) !"), 180, 58, kClientWidth - 180);
+  StartLabel = Named(BoldLabel(QStringLiteral("начиная с "), 5, 30, 85), "StartLabel");
+  First = Named(SecondsEdit(90, 30), "First");
+  SecondsAndLabel = Named(BoldLabel(QStringLiteral("секунд(ы),  продол-"), 155, 30, kClientWidth - 155), "SecondsAndLabel");
+  DurationLabel = Named(BoldLabel(QStringLiteral("жительностью"), 5, 58, 110), "DurationLabel");
+  Life = Named(SecondsEdit(115, 55), "Life");
+  SecondsLabel = Named(BoldLabel(QStringLiteral("секунд(ы) !"), 180, 58, kClientWidth - 180), "SecondsLabel");
 
-  OK = new QPushButton(QStringLiteral("Настройка завершена."), this);
+  OK = Named(new QPushButton(QStringLiteral("Настройка завершена."), this), "OK");
   OK->setGeometry(70, 90, 166, 31);
   connect(OK, &QPushButton::clicked, this, &TAudire::OKClick);
 

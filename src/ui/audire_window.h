@@ -39,6 +39,11 @@ class TAudire : public QDialog {
   void FormShow(const SegmentProposal& proposal);
   void OKClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The controls, named as the window's design names them (their objectName too).
   QCheckBox* OnOff = nullptr;
   QLabel* StartLabel = nullptr;
   QSpinBox* First = nullptr;
@@ -48,10 +53,6 @@ class TAudire : public QDialog {
   QLabel* SecondsLabel = nullptr;
   QPushButton* OK = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
   QLabel* BoldLabel(const QString& text, int left, int top, int width);
   QSpinBox* SecondsEdit(int left, int top);
 

@@ -3,6 +3,7 @@
 #include "app/handoff_server.h"
 #include "app/instance_paths.h"
 #include "playlist/playlist_commands.h"
+#include "settings/message_box.h"
 #include "settings/paths.h"
 #include "ui/audire_window.h"
 #include "ui/dialog_binding.h"
@@ -16,8 +17,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
-
 namespace zefo {
 
 MainWindows::MainWindows() = default;
@@ -29,7 +28,7 @@ void MainWindows::RegisterPlaylistType() {}
 
 void MainWindows::FirstRunAssociations() {}
 
-void MainWindows::Create() {
+bool MainWindows::Create() {
   splash_ = std::make_unique<TSplash>();
   QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
   opt_ = std::make_unique<TOpt>();
@@ -37,17 +36,24 @@ void MainWindows::Create() {
   player_ = std::make_unique<TDarvPlayer>(*opt_);
   // exit(), not quit(): quit() first asks the windows to close, and they only hide.
   player_->SetQuitHook([] { QCoreApplication::exit(0); });
-  if (!player_->FormCreate()) std::exit(1);
+  if (!player_->FormCreate()) {
+    // Nothing was restored, so nothing is saved.
+    player_.reset();
+    tagEdit_.reset();
+    opt_.reset();
+    splash_.reset();
+    return false;
+  }
   audire_ = std::make_unique<TAudire>();
   ConnectDialogs(*player_, *tagEdit_, *audire_);
+  return true;
 }
 
 void MainWindows::ConnectHandoff(HandoffServer& server) {
   TDarvPlayer* player = player_.get();
   const QString handoffFile = InstancePaths::ForUser().handoff;
-  // An error rises to the event loop's box once the server has replied.
   QObject::connect(&server, &HandoffServer::handoffRequested, player, [player, handoffFile] {
-    ReceiveHandoff(player->Playlist(), player->Player(), handoffFile);
+    RunGuarded([player, &handoffFile] { ReceiveHandoff(player->Playlist(), player->Player(), handoffFile); });
   });
 }
 

@@ -25,8 +25,7 @@ class MainWindows : public StartupWindows {
   ~MainWindows() override;
 
   void RegisterPlaylistType() override;
-  // Ends the process with status 1 when the audio engine cannot start.
-  void Create() override;
+  bool Create() override;
   void ConnectHandoff(HandoffServer& server) override;
   void FirstRunAssociations() override;
   void SetPersonalDir(const QString& dir) override;

@@ -6,9 +6,11 @@
 #include "settings/message_box.h"
 #include "settings/paths.h"
 #include "settings/registry.h"
+#include "ui/bevel.h"
 #include "ui/buffer_setting.h"
 #include "ui/credits.h"
 #include "ui/design_font.h"
+#include "ui/named.h"
 #include "ui/pictures.h"
 #include "ui/player_window_port.h"
 #include "ui/playlist_font.h"
@@ -27,7 +29,61 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace zefo {
+
+namespace {
+
+// A label that takes the size of its text, as the form's labels do.
+QLabel* AutoLabel(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QLabel* StyledLabel(QWidget* parent, const QString& text, int x, int y, const QFont& font,
+                    const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, const QRect& rect) {
+  auto* button = new QPushButton(text, parent);
+  button->setGeometry(rect);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A check box at its place; wider than designed when its caption needs it,
+// but never reaching `rightLimit`, where its neighbour begins.
+QCheckBox* CheckBox(QWidget* parent, const QString& text, const QRect& rect, int rightLimit) {
+  auto* box = new QCheckBox(text, parent);
+  const int fitted = std::min(box->sizeHint().width(), rightLimit - rect.left());
+  box->setGeometry(rect.left(), rect.top(), std::max(rect.width(), fitted), rect.height());
+  return box;
+}
+
+QSlider* TrackBar(QWidget* parent, int min, int max, int position, const QRect& rect) {
+  auto* bar = new QSlider(Qt::Horizontal, parent);
+  bar->setRange(min, max);
+  bar->setValue(position);
+  bar->setPageStep(2);
+  bar->setTickPosition(QSlider::NoTicks);
+  bar->setGeometry(rect);
+  return bar;
+}
+
+QString Verdana() { return QStringLiteral("Verdana"); }
+
+}  // namespace
 
 TOpt::TOpt(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -39,17 +95,17 @@ TOpt::TOpt(QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
   setModal(false);
 
-  Pager = new QTabWidget(this);
+  Pager = Named(new QTabWidget(this), "Pager");
   Pager->setGeometry(0, 0, 411, 221);
   BuildInfoSheet();
   BuildAssocFiles();
   BuildOptAll();
   Pager->setCurrentWidget(InfoSheet);
 
-  CloseOpt = new QPushButton(QStringLiteral("Закрыть"), this);
+  CloseOpt = Named(new QPushButton(QStringLiteral("Закрыть"), this), "CloseOpt");
   CloseOpt->setGeometry(5, 225, 146, 26);
   CloseOpt->setAutoDefault(false);
-  Helper = new QPushButton(QStringLiteral("Прочитай меня..."), this);
+  Helper = Named(new QPushButton(QStringLiteral("Прочитай меня..."), this), "Helper");
   Helper->setGeometry(265, 225, 146, 26);
   Helper->setAutoDefault(false);
 
@@ -59,6 +115,99 @@ TOpt::TOpt(QWidget* parent)
 }
 
 TOpt::~TOpt() = default;
+
+void TOpt::BuildInfoSheet() {
+  InfoSheet = Named(new QWidget, "InfoSheet");
+  Pager->addTab(InfoSheet, QStringLiteral("О программе"));
+
+  SheIcon = Named(new QLabel(InfoSheet), "SheIcon");
+  SheIcon->setGeometry(15, 10, 32, 32);
+  SheIcon->setPixmap(WindowIcon().pixmap(32, 32));
+
+  Label1 = Named(StyledLabel(InfoSheet, QStringLiteral("Музыкальный проигрыватель \"Zefo\""), 60, 20,
+                       DesignFont(Verdana(), 15, true), QColor(0x00, 0x00, 0xff)), "Label1");
+  Label4 = Named(AutoLabel(InfoSheet,
+                     QStringLiteral("Версия %1 для Linux\n").arg(credits::Version()) + credits::ProgramLine(),
+                     60, 45), "Label4");
+
+  const QString site = credits::HomePage();
+  ToSite = Named(new QLabel(InfoSheet), "ToSite");
+  ToSite->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13));
+  ToSite->setTextFormat(Qt::RichText);
+  ToSite->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%1</a>").arg(site.toHtmlEscaped()));
+  ToSite->setOpenExternalLinks(false);
+  ToSite->setCursor(Qt::PointingHandCursor);
+  ToSite->move(60, 100);
+  ToSite->adjustSize();
+
+  Label2 = Named(StyledLabel(InfoSheet, QStringLiteral("Используем Qt !"), 10, 130, DesignFont(Verdana(), 15, true),
+                       QColor(0x00, 0x00, 0x80)), "Label2");
+  Label3 = Named(StyledLabel(InfoSheet, QStringLiteral("SDL2 inside !"), 280, 130, DesignFont(Verdana(), 15, true),
+                       QColor(0x00, 0x80, 0x00)), "Label3");
+  Label6 = Named(AutoLabel(InfoSheet,
+                     QStringLiteral("Декодеры: libmpg123 (mpg123.de), libvorbis (xiph.org), libsndfile\n"
+                                    "Звук и окна: SDL2 (libsdl.org), Qt 6 (qt.io)"),
+                     5, 160), "Label6");
+}
+
+void TOpt::BuildAssocFiles() {
+  AssocFiles = Named(new QWidget, "AssocFiles");
+  Pager->addTab(AssocFiles, QStringLiteral("Ассоциации файлов"));
+
+  PlaylistTypes = Named(new QGroupBox(QStringLiteral("Типы списков :"), AssocFiles), "PlaylistTypes");
+  PlaylistTypes->setGeometry(15, 15, 271, 56);
+  PLF = Named(new QCheckBox(QStringLiteral("Списки имён файлов .PLF"), PlaylistTypes), "PLF");
+  PLF->move(10, 25);
+  PLF->adjustSize();
+
+  FileTypes = Named(new QGroupBox(QStringLiteral("Типы файлов :"), AssocFiles), "FileTypes");
+  FileTypes->setGeometry(300, 15, 91, 166);
+  MyExts = Named(new QListWidget(FileTypes), "MyExts");
+  MyExts->setGeometry(15, 20, 61, 131);
+  MyExts->setSelectionMode(QAbstractItemView::MultiSelection);
+  MyExts->setFont(DesignFont(Verdana(), 15, true));
+  MyExts->setUniformItemSizes(true);
+  for (const char* ext : {".mp3", ".mp2", ".mp1", ".ogg", ".wav"}) {
+    auto* item = new QListWidgetItem(QString::fromLatin1(ext), MyExts);
+    item->setSizeHint(QSize(55, 18));
+  }
+
+  UnselAll = Named(Button(AssocFiles, QStringLiteral("Отменить всё"), QRect(30, 80, 246, 31)), "UnselAll");
+  SelAll = Named(Button(AssocFiles, QStringLiteral("Выделить всё"), QRect(30, 115, 246, 31)), "SelAll");
+  AgreeToAssociate = Named(Button(AssocFiles, QStringLiteral("Зарегистрировать"), QRect(30, 150, 246, 31)), "AgreeToAssociate");
+}
+
+void TOpt::BuildOptAll() {
+  OptAll = Named(new QWidget, "OptAll");
+  Pager->addTab(OptAll, QStringLiteral("Настройки"));
+
+  Label9 = Named(AutoLabel(OptAll, QStringLiteral("Настройки движка :"), 15, 5), "Label9");
+  Label10 = Named(AutoLabel(OptAll, QStringLiteral("Настройки окна проигрывателя :"), 180, 5), "Label10");
+  Bevel2 = Named(new Bevel(Bevel::Shape::TopLine, OptAll), "Bevel2");
+  Bevel2->setGeometry(5, 20, 391, 6);
+  Bevel1 = Named(new Bevel(Bevel::Shape::LeftLine, OptAll), "Bevel1");
+  Bevel1->setGeometry(180, 30, 6, 121);
+
+  Label11 = Named(AutoLabel(OptAll, QStringLiteral("+ Размер буфера потока:"), 10, 30), "Label11");
+  BASSBuf = Named(TrackBar(OptAll, 1, 10, 4, QRect(15, 45, 106, 18)), "BASSBuf");
+  BASSBufInd = Named(AutoLabel(OptAll, QStringLiteral("2000 мс"), 125, 48), "BASSBufInd");
+
+  PLOn = Named(CheckBox(OptAll, QStringLiteral("Список песен"), QRect(190, 50, 91, 17), 290), "PLOn");
+  PLOn->setChecked(true);
+  PLFont = Named(Button(OptAll, QStringLiteral("Шрифт списка"), QRect(290, 40, 106, 36)), "PLFont");
+  PLFont->setIcon(FontPicture());
+
+  Alph = Named(new QGroupBox(QStringLiteral(" Прозрачность окон : (Win'2000/XP) "), OptAll), "Alph");
+  Alph->setGeometry(190, 85, 206, 46);
+  IPAlph = Named(CheckBox(Alph, QStringLiteral("Плейер"), QRect(15, 20, 56, 17), 80), "IPAlph");
+  IPAlphVal = Named(TrackBar(Alph, 0, 255, 0, QRect(80, 20, 116, 16)), "IPAlphVal");
+  IPAlphVal->setEnabled(false);
+
+  Label8 = Named(AutoLabel(OptAll,
+                     QStringLiteral("Внимание! Значок + означает, что данная настройка учитывается только\n"
+                                    "после полного перезапуска проигрывателя!"),
+                     15, 160), "Label8");
+}
 
 QFontDialog* TOpt::FontDlg() {
   if (fontDlg_ != nullptr) return fontDlg_;
@@ -104,6 +253,8 @@ void TOpt::SaveSettings() const {
 }
 
 void TOpt::TogglePlaylist() { PLOn->toggle(); }
+
+int TOpt::BufferPosition() const { return BASSBuf->value(); }
 
 int TOpt::BufferLengthMs() const { return zefo::BufferLengthMs(BASSBuf->value()); }
 

@@ -53,7 +53,9 @@ class TOpt : public QDialog {
 
   // xShowPLClick: toggles PLOn, whose handler shows or hides the playlist.
   void TogglePlaylist();
-  // The engine's buffer length chosen by BASSBuf, in milliseconds.
+  // The buffer bar BASSBuf's position, and the engine's buffer length it
+  // stands for, in milliseconds.
+  int BufferPosition() const;
   int BufferLengthMs() const;
 
   void SetUrlOpener(UrlOpener opener);
@@ -72,14 +74,29 @@ class TOpt : public QDialog {
   void UnselAllClick();
 
   // Below the tabs.
-  QTabWidget* Pager = nullptr;
-  QPushButton* CloseOpt = nullptr;
-  QPushButton* Helper = nullptr;
   // The playlist font's dialog, made when first asked for: building it reads
   // the whole font list, which the start does not need.
   QFontDialog* FontDlg();
 
   // About tab.
+
+  // File-association tab.
+
+  // Settings tab.
+
+ signals:
+  // The window became visible (its show event); the file-association tab
+  // refreshes its controls from here.
+  void formShown();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The controls, named as the window's design names them (their objectName too).
+  QTabWidget* Pager = nullptr;
+  QPushButton* CloseOpt = nullptr;
+  QPushButton* Helper = nullptr;
   QWidget* InfoSheet = nullptr;
   QLabel* SheIcon = nullptr;
   QLabel* Label1 = nullptr;
@@ -88,8 +105,6 @@ class TOpt : public QDialog {
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Label6 = nullptr;
-
-  // File-association tab.
   QWidget* AssocFiles = nullptr;
   QGroupBox* PlaylistTypes = nullptr;
   QCheckBox* PLF = nullptr;
@@ -98,8 +113,6 @@ class TOpt : public QDialog {
   QPushButton* UnselAll = nullptr;
   QPushButton* SelAll = nullptr;
   QPushButton* AgreeToAssociate = nullptr;
-
-  // Settings tab.
   QWidget* OptAll = nullptr;
   QLabel* Label9 = nullptr;
   QLabel* Label10 = nullptr;
@@ -115,15 +128,6 @@ class TOpt : public QDialog {
   QSlider* IPAlphVal = nullptr;
   QLabel* Label8 = nullptr;
 
- signals:
-  // The window became visible (its show event); the file-association tab
-  // refreshes its controls from here.
-  void formShown();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
   void BuildInfoSheet();
   void BuildAssocFiles();
   void BuildOptAll();

@@ -125,7 +125,7 @@ void TDarvPlayer::BuildClientArea() {
 
   setTabOrder(pl_, volu_);
   setTabOrder(volu_, toolz_);
-  connect(pl_, &QAbstractItemView::doubleClicked, &transport_, &Transport::PLDblClick);
+  connect(pl_, &QAbstractItemView::doubleClicked, this, [this] { RunGuarded([this] { transport_.PLDblClick(); }); });
 }
 
 void TDarvPlayer::BuildToolPanel() {
@@ -152,7 +152,7 @@ void TDarvPlayer::BuildToolPanel() {
   poz_->setFocusPolicy(Qt::ClickFocus);
 
   infoView_ = new zefo::InfoView(infoLine_, [this] { return transport_.Poz().Position(); }, toolPan_);
-  connect(infoView_, &InfoView::doubleClicked, this, &TDarvPlayer::xTagEdShowClick);
+  connect(infoView_, &InfoView::doubleClicked, this, [this] { Run(PlayerCommand::xTagEdShowClick); });
 
   stack->addWidget(toolz_);
   stack->addWidget(poz_);
@@ -204,7 +204,7 @@ void TDarvPlayer::BindTransport() {
 }
 
 bool TDarvPlayer::FormCreate() {
-  if (!StartEngine(this, options_.BASSBuf->value())) return false;
+  if (!StartEngine(this, options_.BufferPosition())) return false;
   const PlayerSettings settings = ReadPlayerSettings();
   pl_->setFont(PlaylistFont(PlayerListView::DesignFont(), settings.font));
   transport_.SetAutoRepeat(settings.autoRepeat);
@@ -227,12 +227,9 @@ void TDarvPlayer::RestoreGeometry(const QRect& stored) {
 
 void TDarvPlayer::FormDestroy() {
   RestoreSavedVolume(transport_);
-  try {
-    SavePlaylistAtExit(playlist_, personalDir_);
-  } catch (const std::exception& error) {
-    // Reported, but the engine is still shut down and the settings saved.
-    ShowUncaughtError(error);
-  }
+  // A failed save is reported, but the engine is still shut down and the
+  // settings saved.
+  RunGuarded([this] { SavePlaylistAtExit(playlist_, personalDir_); });
   ShutdownEngine(transport_);
   PlayerSettings settings;
   settings.geometry = QRect(pos(), size());
@@ -322,12 +319,7 @@ void TDarvPlayer::SetDialogs(std::unique_ptr<PlayerDialogs> dialogs) { dialogs_ 
 
 void TDarvPlayer::SavePLClick() {
   const std::optional<QString> file = dialogs_->SavePlaylist(personalDir_);
-  if (!file) return;
-  try {
-    SavePlaylist(playlist_, *file);
-  } catch (const PlaylistWriteError& error) {
-    ShowUncaughtError(error);
-  }
+  if (file) SavePlaylist(playlist_, *file);
 }
 
 void TDarvPlayer::LoadPLClick() {
@@ -353,6 +345,10 @@ void TDarvPlayer::PlayFldClick() {
 }
 
 void TDarvPlayer::Run(PlayerCommand command) {
+  RunGuarded([this, command] { Dispatch(command); });
+}
+
+void TDarvPlayer::Dispatch(PlayerCommand command) {
   using C = PlayerCommand;
   switch (command) {
     case C::None: break;

@@ -64,19 +64,10 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   PlaylistModel& Playlist() { return playlist_; }
   InfoLine& Info() { return infoLine_; }
   Transport& Player() { return transport_; }
-  PlayerActions& Actions() { return *actions_; }
   PlayerTray& Tray() { return *tray_; }
 
-  // The controls, by their names.
-  PlayerListView* PL() const { return pl_; }
-  PlayerSlider* Volu() const { return volu_; }
-  QFrame* ToolPan() const { return toolPan_; }
-  QToolBar* Toolz() const { return toolz_; }
-  PlayerSlider* Poz() const { return poz_; }
-  zefo::InfoView* InfoView() const { return infoView_; }
-  QWidget* ClientArea() const { return centralWidget(); }
-
-  // Runs the handler behind a menu item, tool button or tray item.
+  // Runs the handler behind a menu item, tool button or tray item. An error
+  // that ends the command is shown in the error box; the program goes on.
   void Run(PlayerCommand command);
 
   void ShowAppClick();
@@ -117,6 +108,7 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   void RestoreGeometry(const QRect& stored);
   PlayerLayout CurrentLayout() const;
 
+  void Dispatch(PlayerCommand command);
   void SavePLClick();
   void LoadPLClick();
   void PlayPLMuClick();
@@ -134,6 +126,8 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   QString personalDir_;
   bool trayAvailable_ = false;
 
+  // The controls; their object names are the design's names (PL, Volu,
+  // ToolPan, Toolz, Poz, InfoView; MainBar and the actions by their items).
   PlayerActions* actions_ = nullptr;
   PlayerTray* tray_ = nullptr;
   PlayerListView* pl_ = nullptr;

@@ -1,8 +1,10 @@
 #include "ui/tag_edit_window.h"
 
 #include "settings/conversions.h"
+#include "settings/message_box.h"
 #include "ui/design_font.h"
 #include "ui/drop_down_list.h"
+#include "ui/named.h"
 #include "ui/pictures.h"
 #include "ui/screen_centre.h"
 #include "ui/show_in_front.h"
@@ -37,33 +39,33 @@ TTagEdit::TTagEdit(QWidget* parent)
   setFont(DialogFont());
   setFixedSize(kClientWidth, kClientHeight);
 
-  idTitle = LabelledEdit(idTitleLabel, QStringLiteral("Название композиции :"), 25);
-  idArtist = LabelledEdit(idArtistLabel, QStringLiteral("Артист или группа :"), 65);
-  idAlbum = LabelledEdit(idAlbumLabel, QStringLiteral("Название альбома :"), 105);
+  idTitle = LabelledEdit(idTitleLabel, "idTitle", QStringLiteral("Название композиции :"), 25);
+  idArtist = LabelledEdit(idArtistLabel, "idArtist", QStringLiteral("Артист или группа :"), 65);
+  idAlbum = LabelledEdit(idAlbumLabel, "idAlbum", QStringLiteral("Название альбома :"), 105);
 
-  idYearLabel = new QLabel(QStringLiteral("Год :"), this);
+  idYearLabel = Named(new QLabel(QStringLiteral("Год :"), this), "idYearLabel");
   idYearLabel->move(10, 130);
   idYearLabel->adjustSize();
-  idYear = new QSpinBox(this);
+  idYear = Named(new QSpinBox(this), "idYear");
   idYear->setGeometry(10, 145, 56, kFieldHeight);
   idYear->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   idYear->setSingleStep(1);
   // Text that is no whole number (a lone sign, nothing) becomes 0.
   idYear->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 
-  idGenreLabel = new QLabel(QStringLiteral("Жанр :"), this);
+  idGenreLabel = Named(new QLabel(QStringLiteral("Жанр :"), this), "idGenreLabel");
   idGenreLabel->move(70, 130);
   idGenreLabel->resize(kFieldLeft + kFieldWidth - 70, idGenreLabel->sizeHint().height());
-  idGenre = new DropDownList(this);
+  idGenre = Named(new DropDownList(this), "idGenre");
   idGenre->setGeometry(70, 145, 216, kFieldHeight);
   for (const QString& genre : Genres) idGenre->addItem(genre);
   idGenre->setMaxVisibleItems(8);
 
-  idComment = LabelledEdit(idCommentLabel, QStringLiteral("Комментарий :"), 185);
+  idComment = LabelledEdit(idCommentLabel, "idComment", QStringLiteral("Комментарий :"), 185);
 
-  Agree = new QPushButton(QStringLiteral("Сохранить тег"), this);
+  Agree = Named(new QPushButton(QStringLiteral("Сохранить тег"), this), "Agree");
   Agree->setGeometry(10, 220, 116, 26);
-  CancelEdit = new QPushButton(QStringLiteral("Отменить"), this);
+  CancelEdit = Named(new QPushButton(QStringLiteral("Отменить"), this), "CancelEdit");
   CancelEdit->setGeometry(170, 220, 116, 26);
 
   setTabOrder(idTitle, idArtist);
@@ -77,7 +79,7 @@ TTagEdit::TTagEdit(QWidget* parent)
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, CancelEdit, &QPushButton::click);
-  connect(Agree, &QPushButton::clicked, this, &TTagEdit::AgreeClick);
+  connect(Agree, &QPushButton::clicked, this, [this] { RunGuarded([this] { AgreeClick(); }); });
   connect(CancelEdit, &QPushButton::clicked, this, &TTagEdit::CancelEditClick);
   connect(idGenre, &QComboBox::currentIndexChanged, this, &TTagEdit::idGenreChange);
 
@@ -86,12 +88,13 @@ TTagEdit::TTagEdit(QWidget* parent)
 
 TTagEdit::~TTagEdit() = default;
 
-QLineEdit* TTagEdit::LabelledEdit(QLabel*& label, const QString& caption, int top) {
-  auto* edit = new QLineEdit(this);
+QLineEdit* TTagEdit::LabelledEdit(QLabel*& label, const char* name, const QString& caption, int top) {
+  auto* edit = Named(new QLineEdit(this), name);
   edit->setGeometry(kFieldLeft, top, kFieldWidth, kFieldHeight);
   // The field takes any length; the tag keeps its first 30 bytes.
   edit->setMaxLength(std::numeric_limits<int>::max());
   label = new QLabel(caption, this);
+  label->setObjectName(edit->objectName() + QStringLiteral("Label"));
   label->move(kFieldLeft, top - kLabelAbove);
   label->adjustSize();
   label->setBuddy(edit);

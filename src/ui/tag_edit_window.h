@@ -44,13 +44,15 @@ class TTagEdit : public QWidget {
   void ShowTag();
   void idGenreChange();
   void CancelEditClick();
-  // Hides the window, then saves. An IoError rises to the event loop.
+  // Hides the window, then saves.
   void AgreeClick();
 
   // The fields as they stand, and filling them.
   TagForm Form() const;
   void SetForm(const TagForm& form);
 
+ private:
+  // The controls, named as the window's design names them (their objectName too).
   QLabel* idTitleLabel = nullptr;
   QLineEdit* idTitle = nullptr;
   QLabel* idArtistLabel = nullptr;
@@ -66,8 +68,8 @@ class TTagEdit : public QWidget {
   QPushButton* Agree = nullptr;
   QPushButton* CancelEdit = nullptr;
 
- private:
-  QLineEdit* LabelledEdit(QLabel*& label, const QString& caption, int top);
+  // A field named `name` with its label above it, named `name` + "Label".
+  QLineEdit* LabelledEdit(QLabel*& label, const char* name, const QString& caption, int top);
 
   std::unique_ptr<TagEditor> editor_;
 };

@@ -31,9 +31,9 @@ QByteArray ReadFile(const QString& path);
 // The child of `parent` (a window's control, action or menu) named `name`;
 // fails the test when there is none.
 template <typename T>
-T* Child(const QObject& parent, const char* name) {
-  T* child = parent.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << "no child named " << name;
+T* Child(const QObject& parent, const QString& name) {
+  T* child = parent.findChild<T*>(name);
+  EXPECT_NE(child, nullptr) << "no child named " << qPrintable(name);
   return child;
 }
 

@@ -1,6 +1,7 @@
 // TAudire on the offscreen platform: its controls, the proposal applied when
 // it opens, and the state it hands back.
 
+#include "test_env.h"
 #include "ui/audire_window.h"
 
 #include "control_places.h"
@@ -45,38 +46,38 @@ TEST(AudireDialog, IsAFixedModalDialogWithItsCaption) {
 TEST(AudireDialog, ControlsSitAtTheirPlacesWithTheirTextsInBold) {
   TAudire dialog;
   test::ExpectPlaces(dialog, {
-      {"OnOff", dialog.OnOff, {5, 5, 296, 17}, "Включить точное позиционирование:"},
-      {"StartLabel", dialog.StartLabel, {5, 30, -1, -1}, "начиная с "},
-      {"First", dialog.First, {90, 30, 61, 21}, nullptr},
-      {"SecondsAndLabel", dialog.SecondsAndLabel, {155, 30, -1, -1}, "секунд(ы),  продол-"},
-      {"DurationLabel", dialog.DurationLabel, {5, 58, -1, -1}, "жительностью"},
-      {"Life", dialog.Life, {115, 55, 61, 21}, nullptr},
-      {"SecondsLabel", dialog.SecondsLabel, {180, 58, -1, -1}, "секунд(ы) !"},
-      {"OK", dialog.OK, {70, 90, 166, 31}, "Настройка завершена."},
+      {"OnOff", test::Child<QCheckBox>(dialog, "OnOff"), {5, 5, 296, 17}, "Включить точное позиционирование:"},
+      {"StartLabel", test::Child<QLabel>(dialog, "StartLabel"), {5, 30, -1, -1}, "начиная с "},
+      {"First", test::Child<QSpinBox>(dialog, "First"), {90, 30, 61, 21}, nullptr},
+      {"SecondsAndLabel", test::Child<QLabel>(dialog, "SecondsAndLabel"), {155, 30, -1, -1}, "секунд(ы),  продол-"},
+      {"DurationLabel", test::Child<QLabel>(dialog, "DurationLabel"), {5, 58, -1, -1}, "жительностью"},
+      {"Life", test::Child<QSpinBox>(dialog, "Life"), {115, 55, 61, 21}, nullptr},
+      {"SecondsLabel", test::Child<QLabel>(dialog, "SecondsLabel"), {180, 58, -1, -1}, "секунд(ы) !"},
+      {"OK", test::Child<QPushButton>(dialog, "OK"), {70, 90, 166, 31}, "Настройка завершена."},
   });
-  for (QLabel* label : {dialog.StartLabel, dialog.SecondsAndLabel, dialog.DurationLabel, dialog.SecondsLabel})
+  for (QLabel* label : {test::Child<QLabel>(dialog, "StartLabel"), test::Child<QLabel>(dialog, "SecondsAndLabel"), test::Child<QLabel>(dialog, "DurationLabel"), test::Child<QLabel>(dialog, "SecondsLabel")})
     EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
-  EXPECT_TRUE(dialog.OnOff->font().bold());
-  EXPECT_FALSE(dialog.OK->font().bold());
+  EXPECT_TRUE(test::Child<QCheckBox>(dialog, "OnOff")->font().bold());
+  EXPECT_FALSE(test::Child<QPushButton>(dialog, "OK")->font().bold());
   // Labels on one line do not run into the next control.
-  EXPECT_LE(dialog.StartLabel->geometry().right(), dialog.First->x());
-  EXPECT_LE(dialog.DurationLabel->geometry().right(), dialog.Life->x());
-  EXPECT_LE(dialog.SecondsAndLabel->geometry().right(), dialog.width());
+  EXPECT_LE(test::Child<QLabel>(dialog, "StartLabel")->geometry().right(), test::Child<QSpinBox>(dialog, "First")->x());
+  EXPECT_LE(test::Child<QLabel>(dialog, "DurationLabel")->geometry().right(), test::Child<QSpinBox>(dialog, "Life")->x());
+  EXPECT_LE(test::Child<QLabel>(dialog, "SecondsAndLabel")->geometry().right(), dialog.width());
 }
 
 TEST(AudireDialog, OpensWithTheProposalAndOKHandsBackWhatWasChosen) {
   TAudire dialog;
-  dialog.OnOff->setChecked(false);
+  test::Child<QCheckBox>(dialog, "OnOff")->setChecked(false);
   const SegmentProposal proposal{true, 200, 70, 130, 130};
   SegmentProposal seen;
   bool visible = false;
   const SegmentChoice choice = AskWhile(dialog, proposal, [&] {
     visible = dialog.isVisible();
-    seen = {dialog.OnOff->isChecked(), dialog.First->maximum(), dialog.First->value(), dialog.Life->maximum(),
-            dialog.Life->value()};
-    dialog.First->setValue(10);
-    dialog.Life->setValue(5);
-    QTest::mouseClick(dialog.OK, Qt::LeftButton);
+    seen = {test::Child<QCheckBox>(dialog, "OnOff")->isChecked(), test::Child<QSpinBox>(dialog, "First")->maximum(), test::Child<QSpinBox>(dialog, "First")->value(), test::Child<QSpinBox>(dialog, "Life")->maximum(),
+            test::Child<QSpinBox>(dialog, "Life")->value()};
+    test::Child<QSpinBox>(dialog, "First")->setValue(10);
+    test::Child<QSpinBox>(dialog, "Life")->setValue(5);
+    QTest::mouseClick(test::Child<QPushButton>(dialog, "OK"), Qt::LeftButton);
   });
   EXPECT_TRUE(visible);
   EXPECT_TRUE(seen.onOff);
@@ -93,17 +94,17 @@ TEST(AudireDialog, OpensWithTheProposalAndOKHandsBackWhatWasChosen) {
 TEST(AudireDialog, TheMaximaStayAsOpenedAndBoundTypedAndSteppedValues) {
   TAudire dialog;
   AskWhile(dialog, {true, 100, 40, 60, 60}, [&] {
-    dialog.First->setValue(0);
-    EXPECT_EQ(dialog.Life->maximum(), 60);  // not 100 - 0
-    dialog.Life->stepBy(5);
-    EXPECT_EQ(dialog.Life->value(), 60);
-    dialog.First->stepBy(-3);
-    EXPECT_EQ(dialog.First->value(), 0);
-    QLineEdit* edit = dialog.First->findChild<QLineEdit*>();
+    test::Child<QSpinBox>(dialog, "First")->setValue(0);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog, "Life")->maximum(), 60);  // not 100 - 0
+    test::Child<QSpinBox>(dialog, "Life")->stepBy(5);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog, "Life")->value(), 60);
+    test::Child<QSpinBox>(dialog, "First")->stepBy(-3);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog, "First")->value(), 0);
+    QLineEdit* edit = test::Child<QSpinBox>(dialog, "First")->findChild<QLineEdit*>();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("999"));
-    dialog.First->interpretText();
-    EXPECT_LE(dialog.First->value(), 100);
+    test::Child<QSpinBox>(dialog, "First")->interpretText();
+    EXPECT_LE(test::Child<QSpinBox>(dialog, "First")->value(), 100);
     dialog.close();
   });
 }
@@ -113,8 +114,8 @@ TEST(AudireDialog, AMaximumOfZeroBoundsNothing) {
   // unknown length gives 0 for both.
   TAudire dialog;
   AskWhile(dialog, {true, 0, 0, 0, 0}, [&] {
-    dialog.First->setValue(5000);
-    dialog.Life->setValue(7);
+    test::Child<QSpinBox>(dialog, "First")->setValue(5000);
+    test::Child<QSpinBox>(dialog, "Life")->setValue(7);
     dialog.close();
   });
   const SegmentChoice choice = dialog.Choice();
@@ -125,14 +126,14 @@ TEST(AudireDialog, AMaximumOfZeroBoundsNothing) {
 TEST(AudireDialog, TheCloseBoxHandsBackTheStateAsItStands) {
   TAudire dialog;
   const SegmentChoice choice = AskWhile(dialog, {true, 30, 3, 27, 27}, [&] {
-    dialog.OnOff->setChecked(false);
+    test::Child<QCheckBox>(dialog, "OnOff")->setChecked(false);
     dialog.close();
   });
   EXPECT_FALSE(choice.onOff);
   EXPECT_EQ(choice.first, 3);
   EXPECT_EQ(choice.life, 27);
   // Every opening checks OnOff again.
-  const SegmentChoice again = AskWhile(dialog, {true, 30, 4, 26, 26}, [&] { dialog.OK->click(); });
+  const SegmentChoice again = AskWhile(dialog, {true, 30, 4, 26, 26}, [&] { test::Child<QPushButton>(dialog, "OK")->click(); });
   EXPECT_TRUE(again.onOff);
   EXPECT_EQ(again.first, 4);
 }

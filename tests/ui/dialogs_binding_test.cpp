@@ -54,9 +54,9 @@ TEST_F(DialogBinding, TheTagEditorOpensFromItsItemItsButtonAndTheInfoLine) {
     const char* name;
     std::function<void()> open;
   } ways[] = {
-      {"menu item", [this] { player_.Actions().Action(QStringLiteral("TagEdShow"))->trigger(); }},
-      {"tool button", [this] { player_.Actions().Action(QStringLiteral("xTagEdShow"))->trigger(); }},
-      {"info line", [this] { QTest::mouseDClick(player_.InfoView(), Qt::LeftButton); }},
+      {"menu item", [this] { test::Child<QAction>(player_, QStringLiteral("TagEdShow"))->trigger(); }},
+      {"tool button", [this] { test::Child<QAction>(player_, QStringLiteral("xTagEdShow"))->trigger(); }},
+      {"info line", [this] { QTest::mouseDClick(test::Child<InfoView>(player_, "InfoView"), Qt::LeftButton); }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -66,7 +66,7 @@ TEST_F(DialogBinding, TheTagEditorOpensFromItsItemItsButtonAndTheInfoLine) {
     EXPECT_EQ(tagEdit_.Editor()->EditPath(), path);
     EXPECT_EQ(tagEdit_.Editor()->EditIndex(), 0);
   }
-  EXPECT_EQ(player_.Actions().Action(QStringLiteral("TagEdShow"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  EXPECT_EQ(test::Child<QAction>(player_, QStringLiteral("TagEdShow"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }
 
 TEST_F(DialogBinding, TheSegmentLoopItemOpensTAudireFromThePausedState) {
@@ -74,13 +74,13 @@ TEST_F(DialogBinding, TheSegmentLoopItemOpensTAudireFromThePausedState) {
   bool shown = false;
   QTimer::singleShot(0, &audire_, [&] {
     shown = audire_.isVisible();
-    audire_.OK->click();
+    test::Child<QPushButton>(audire_, "OK")->click();
   });
-  player_.Actions().Action(QStringLiteral("AudireOn"))->trigger();
+  test::Child<QAction>(player_, QStringLiteral("AudireOn"))->trigger();
   player_.Player().PozUpdate().stop();
   EXPECT_TRUE(shown);
   EXPECT_TRUE(player_.Player().AudireOn());
-  EXPECT_TRUE(player_.Actions().Action(QStringLiteral("AudireOn"))->isChecked());
+  EXPECT_TRUE(test::Child<QAction>(player_, QStringLiteral("AudireOn"))->isChecked());
 }
 
 }  // namespace

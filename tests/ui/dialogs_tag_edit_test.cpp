@@ -94,66 +94,66 @@ TEST_F(TagEditWindow, IsAFixedNonModalWindowWithTheCloseBoxOnly) {
 
 TEST_F(TagEditWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
   test::ExpectPlaces(window_, {
-      {"idTitle", window_.idTitle, {10, 25, 276, 21}, nullptr},
-      {"idTitleLabel", window_.idTitleLabel, {10, 10, -1, -1}, "Название композиции :"},
-      {"idArtist", window_.idArtist, {10, 65, 276, 21}, nullptr},
-      {"idArtistLabel", window_.idArtistLabel, {10, 50, -1, -1}, "Артист или группа :"},
-      {"idAlbum", window_.idAlbum, {10, 105, 276, 21}, nullptr},
-      {"idAlbumLabel", window_.idAlbumLabel, {10, 90, -1, -1}, "Название альбома :"},
-      {"idYearLabel", window_.idYearLabel, {10, 130, -1, -1}, "Год :"},
-      {"idYear", window_.idYear, {10, 145, 56, 21}, nullptr},
-      {"idGenreLabel", window_.idGenreLabel, {70, 130, -1, -1}, "Жанр :"},
-      {"idGenre", window_.idGenre, {70, 145, 216, 21}, nullptr},
-      {"idComment", window_.idComment, {10, 185, 276, 21}, nullptr},
-      {"idCommentLabel", window_.idCommentLabel, {10, 170, -1, -1}, "Комментарий :"},
-      {"Agree", window_.Agree, {10, 220, 116, 26}, "Сохранить тег"},
-      {"CancelEdit", window_.CancelEdit, {170, 220, 116, 26}, "Отменить"},
+      {"idTitle", test::Child<QLineEdit>(window_, "idTitle"), {10, 25, 276, 21}, nullptr},
+      {"idTitleLabel", test::Child<QLabel>(window_, "idTitleLabel"), {10, 10, -1, -1}, "Название композиции :"},
+      {"idArtist", test::Child<QLineEdit>(window_, "idArtist"), {10, 65, 276, 21}, nullptr},
+      {"idArtistLabel", test::Child<QLabel>(window_, "idArtistLabel"), {10, 50, -1, -1}, "Артист или группа :"},
+      {"idAlbum", test::Child<QLineEdit>(window_, "idAlbum"), {10, 105, 276, 21}, nullptr},
+      {"idAlbumLabel", test::Child<QLabel>(window_, "idAlbumLabel"), {10, 90, -1, -1}, "Название альбома :"},
+      {"idYearLabel", test::Child<QLabel>(window_, "idYearLabel"), {10, 130, -1, -1}, "Год :"},
+      {"idYear", test::Child<QSpinBox>(window_, "idYear"), {10, 145, 56, 21}, nullptr},
+      {"idGenreLabel", test::Child<QLabel>(window_, "idGenreLabel"), {70, 130, -1, -1}, "Жанр :"},
+      {"idGenre", test::Child<DropDownList>(window_, "idGenre"), {70, 145, 216, 21}, nullptr},
+      {"idComment", test::Child<QLineEdit>(window_, "idComment"), {10, 185, 276, 21}, nullptr},
+      {"idCommentLabel", test::Child<QLabel>(window_, "idCommentLabel"), {10, 170, -1, -1}, "Комментарий :"},
+      {"Agree", test::Child<QPushButton>(window_, "Agree"), {10, 220, 116, 26}, "Сохранить тег"},
+      {"CancelEdit", test::Child<QPushButton>(window_, "CancelEdit"), {170, 220, 116, 26}, "Отменить"},
   });
 }
 
 TEST_F(TagEditWindow, TabGoesThroughTheFieldsInTheirOrderWithTheYearLast) {
-  QWidget* const order[] = {window_.idTitle, window_.idArtist, window_.idAlbum, window_.idGenre,
-                            window_.idComment, window_.CancelEdit, window_.Agree, window_.idYear, window_.idTitle};
+  QWidget* const order[] = {test::Child<QLineEdit>(window_, "idTitle"), test::Child<QLineEdit>(window_, "idArtist"), test::Child<QLineEdit>(window_, "idAlbum"), test::Child<DropDownList>(window_, "idGenre"),
+                            test::Child<QLineEdit>(window_, "idComment"), test::Child<QPushButton>(window_, "CancelEdit"), test::Child<QPushButton>(window_, "Agree"), test::Child<QSpinBox>(window_, "idYear"), test::Child<QLineEdit>(window_, "idTitle")};
   window_.show();
   QApplication::setActiveWindow(&window_);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-  window_.idTitle->setFocus();
+  test::Child<QLineEdit>(window_, "idTitle")->setFocus();
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     // The spin box's own edit field takes the focus for it.
-    if (focus != nullptr && focus->parentWidget() == window_.idYear) focus = window_.idYear;
+    if (focus != nullptr && focus->parentWidget() == test::Child<QSpinBox>(window_, "idYear")) focus = test::Child<QSpinBox>(window_, "idYear");
     EXPECT_EQ(focus, order[i]) << "step " << i;
   }
 }
 
 TEST_F(TagEditWindow, HoldsTheGenresInTableOrderAndPickingOneShowsItsNumber) {
-  ASSERT_EQ(window_.idGenre->count(), kGenreCount);
-  for (int i = 0; i < kGenreCount; ++i) EXPECT_EQ(window_.idGenre->itemText(i), Genres[i]) << i;
-  EXPECT_FALSE(window_.idGenre->isEditable());
+  ASSERT_EQ(test::Child<DropDownList>(window_, "idGenre")->count(), kGenreCount);
+  for (int i = 0; i < kGenreCount; ++i) EXPECT_EQ(test::Child<DropDownList>(window_, "idGenre")->itemText(i), Genres[i]) << i;
+  EXPECT_FALSE(test::Child<DropDownList>(window_, "idGenre")->isEditable());
 
   Open(File("tagged.mp3", QStringLiteral("Песня")));
-  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (9)"));
-  window_.idGenre->setCurrentIndex(42);
-  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (42)"));
-  window_.idGenre->setCurrentIndex(0);
-  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (0)"));
+  EXPECT_EQ(test::Child<QLabel>(window_, "idGenreLabel")->text(), QStringLiteral("Жанр : (9)"));
+  test::Child<DropDownList>(window_, "idGenre")->setCurrentIndex(42);
+  EXPECT_EQ(test::Child<QLabel>(window_, "idGenreLabel")->text(), QStringLiteral("Жанр : (42)"));
+  test::Child<DropDownList>(window_, "idGenre")->setCurrentIndex(0);
+  EXPECT_EQ(test::Child<QLabel>(window_, "idGenreLabel")->text(), QStringLiteral("Жанр : (0)"));
 }
 
 TEST_F(TagEditWindow, TypingInTheGenreListDropsItDownAndSearchesIt) {
   Open(File("tagged.mp3", QStringLiteral("Песня")));
-  window_.idGenre->setFocus();
-  ASSERT_FALSE(window_.idGenre->view()->isVisible());
+  test::Child<DropDownList>(window_, "idGenre")->setFocus();
+  ASSERT_FALSE(test::Child<DropDownList>(window_, "idGenre")->view()->isVisible());
   // The first letter goes to the closed list, the rest to the open one.
   auto type = [](QWidget* target, const QString& letter) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
     QApplication::sendEvent(target, &press);
   };
-  type(window_.idGenre, QStringLiteral("Ш"));
-  ASSERT_TRUE(window_.idGenre->view()->isVisible());
-  EXPECT_EQ(window_.idGenre->view()->currentIndex().row(), 39);  // "Шум"
-  window_.idGenre->hidePopup();
-  EXPECT_EQ(window_.idGenre->currentIndex(), 9);  // nothing chosen yet
+  type(test::Child<DropDownList>(window_, "idGenre"), QStringLiteral("Ш"));
+  ASSERT_TRUE(test::Child<DropDownList>(window_, "idGenre")->view()->isVisible());
+  EXPECT_EQ(test::Child<DropDownList>(window_, "idGenre")->view()->currentIndex().row(), 39);  // "Шум"
+  test::Child<DropDownList>(window_, "idGenre")->hidePopup();
+  EXPECT_EQ(test::Child<DropDownList>(window_, "idGenre")->currentIndex(), 9);  // nothing chosen yet
 }
 
 TEST_F(TagEditWindow, TheYearFieldTakesSignsAndLargeNumbersAndCountsOtherTextAsZero) {
@@ -165,8 +165,8 @@ TEST_F(TagEditWindow, TheYearFieldTakesSignsAndLargeNumbersAndCountsOtherTextAsZ
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    window_.idYear->setValue(77);
-    QLineEdit* edit = window_.idYear->findChild<QLineEdit*>();
+    test::Child<QSpinBox>(window_, "idYear")->setValue(77);
+    QLineEdit* edit = test::Child<QSpinBox>(window_, "idYear")->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
     edit->del();
@@ -174,22 +174,22 @@ TEST_F(TagEditWindow, TheYearFieldTakesSignsAndLargeNumbersAndCountsOtherTextAsZ
     EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
     EXPECT_EQ(window_.Form().year, c.year);
   }
-  window_.idYear->setValue(2000);
-  window_.idYear->stepBy(1);
+  test::Child<QSpinBox>(window_, "idYear")->setValue(2000);
+  test::Child<QSpinBox>(window_, "idYear")->stepBy(1);
   EXPECT_EQ(window_.Form().year, 2001);
 }
 
 TEST_F(TagEditWindow, TheNoTagWarningComesBeforeTheWindowAndTheFieldsOpenBlank) {
-  window_.idTitle->setText(QStringLiteral("ввод с прошлого раза"));
-  window_.idYear->setValue(1234);
+  test::Child<QLineEdit>(window_, "idTitle")->setText(QStringLiteral("ввод с прошлого раза"));
+  test::Child<QSpinBox>(window_, "idYear")->setValue(1234);
   Open(File("plain.mp3"));
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_[0].text, QStringLiteral("Тег отсутствует, но Вы можете создать свой!"));
   EXPECT_FALSE(visibleAtBox_);
-  EXPECT_TRUE(window_.idTitle->text().isEmpty());
-  EXPECT_EQ(window_.idYear->value(), 0);
-  EXPECT_EQ(window_.idGenre->currentIndex(), 126);
-  EXPECT_EQ(window_.idGenreLabel->text(), QStringLiteral("Жанр : (126)"));
+  EXPECT_TRUE(test::Child<QLineEdit>(window_, "idTitle")->text().isEmpty());
+  EXPECT_EQ(test::Child<QSpinBox>(window_, "idYear")->value(), 0);
+  EXPECT_EQ(test::Child<DropDownList>(window_, "idGenre")->currentIndex(), 126);
+  EXPECT_EQ(test::Child<QLabel>(window_, "idGenreLabel")->text(), QStringLiteral("Жанр : (126)"));
 }
 
 TEST_F(TagEditWindow, NothingOpensWithoutASelectedEntry) {
@@ -209,8 +209,8 @@ TEST_F(TagEditWindow, CancelEscAndTheCloseBoxHideTheWindowWritingNothing) {
     const char* name;
     std::function<void(TTagEdit&)> close;
   } cases[] = {
-      {"Cancel", [](TTagEdit& w) { QTest::mouseClick(w.CancelEdit, Qt::LeftButton); }},
-      {"Esc", [](TTagEdit& w) { QTest::keyClick(w.idTitle, Qt::Key_Escape); }},
+      {"Cancel", [](TTagEdit& w) { QTest::mouseClick(test::Child<QPushButton>(w, "CancelEdit"), Qt::LeftButton); }},
+      {"Esc", [](TTagEdit& w) { QTest::keyClick(test::Child<QLineEdit>(w, "idTitle"), Qt::Key_Escape); }},
       {"close box", [](TTagEdit& w) { w.close(); }},
   };
   playlist_.AddEntry(path);
@@ -219,8 +219,8 @@ TEST_F(TagEditWindow, CancelEscAndTheCloseBoxHideTheWindowWritingNothing) {
     window_.xTagEdShowClick();
     ASSERT_TRUE(window_.isVisible());
     QApplication::setActiveWindow(&window_);
-    window_.idTitle->setFocus();
-    window_.idTitle->setText(QStringLiteral("Стало"));
+    test::Child<QLineEdit>(window_, "idTitle")->setFocus();
+    test::Child<QLineEdit>(window_, "idTitle")->setText(QStringLiteral("Стало"));
     c.close(window_);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(test::ReadFile(QFile::decodeName(path)), before);
@@ -230,13 +230,13 @@ TEST_F(TagEditWindow, CancelEscAndTheCloseBoxHideTheWindowWritingNothing) {
 TEST_F(TagEditWindow, SaveHidesTheWindowAndWritesTheFields) {
   const QByteArray path = File("tagged.mp3", QStringLiteral("Было"));
   Open(path);
-  EXPECT_EQ(window_.idTitle->text(), QStringLiteral("Было"));
-  EXPECT_EQ(window_.idYear->value(), 2001);
-  window_.idTitle->setText(QStringLiteral("Стало"));
-  window_.idArtist->setText(QStringLiteral("Исполнитель"));
-  window_.idYear->setValue(1977);
-  window_.idGenre->setCurrentIndex(3);
-  QTest::mouseClick(window_.Agree, Qt::LeftButton);
+  EXPECT_EQ(test::Child<QLineEdit>(window_, "idTitle")->text(), QStringLiteral("Было"));
+  EXPECT_EQ(test::Child<QSpinBox>(window_, "idYear")->value(), 2001);
+  test::Child<QLineEdit>(window_, "idTitle")->setText(QStringLiteral("Стало"));
+  test::Child<QLineEdit>(window_, "idArtist")->setText(QStringLiteral("Исполнитель"));
+  test::Child<QSpinBox>(window_, "idYear")->setValue(1977);
+  test::Child<DropDownList>(window_, "idGenre")->setCurrentIndex(3);
+  QTest::mouseClick(test::Child<QPushButton>(window_, "Agree"), Qt::LeftButton);
 
   EXPECT_FALSE(window_.isVisible());
   ID3v1Tag tag;
@@ -251,10 +251,10 @@ TEST_F(TagEditWindow, SaveHidesTheWindowAndWritesTheFields) {
 TEST_F(TagEditWindow, OpeningAgainReplacesUnsavedInput) {
   const QByteArray path = File("tagged.mp3", QStringLiteral("Было"));
   Open(path);
-  window_.idTitle->setText(QStringLiteral("не сохранено"));
+  test::Child<QLineEdit>(window_, "idTitle")->setText(QStringLiteral("не сохранено"));
   window_.xTagEdShowClick();
   EXPECT_TRUE(window_.isVisible());
-  EXPECT_EQ(window_.idTitle->text(), QStringLiteral("Было"));
+  EXPECT_EQ(test::Child<QLineEdit>(window_, "idTitle")->text(), QStringLiteral("Было"));
 }
 
 }  // namespace

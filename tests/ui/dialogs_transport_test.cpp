@@ -47,12 +47,12 @@ class SegmentDialogChain : public TransportTest {
 TEST_F(SegmentDialogChain, TheChosenStretchLoopsBackAtTheFirstTickPastItAndStopEndsIt) {
   PlayAndPauseAt(3);
   AudireOnClick([this] {
-    EXPECT_EQ(dialog_.First->value(), 3);
-    EXPECT_EQ(dialog_.First->maximum(), 5);
-    EXPECT_EQ(dialog_.Life->value(), 2);
-    EXPECT_EQ(dialog_.Life->maximum(), 2);
-    dialog_.First->setValue(1);
-    QTest::mouseClick(dialog_.OK, Qt::LeftButton);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog_, "First")->value(), 3);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog_, "First")->maximum(), 5);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog_, "Life")->value(), 2);
+    EXPECT_EQ(test::Child<QSpinBox>(dialog_, "Life")->maximum(), 2);
+    test::Child<QSpinBox>(dialog_, "First")->setValue(1);
+    QTest::mouseClick(test::Child<QPushButton>(dialog_, "OK"), Qt::LeftButton);
   });
   ASSERT_TRUE(dialogOpened_);
   EXPECT_TRUE(transport_.AudireOn());
@@ -77,7 +77,7 @@ TEST_F(SegmentDialogChain, TheChosenStretchLoopsBackAtTheFirstTickPastItAndStopE
 
 TEST_F(SegmentDialogChain, TheProposalAsShownPlaysToTheEndWithoutJumping) {
   PlayAndPauseAt(2);
-  AudireOnClick([this] { dialog_.OK->click(); });
+  AudireOnClick([this] { test::Child<QPushButton>(dialog_, "OK")->click(); });
   ASSERT_TRUE(transport_.AudireOn());
   const HSTREAM chan = transport_.Chan();
   RunToEnd();
@@ -92,12 +92,12 @@ TEST_F(SegmentDialogChain, UncheckingOnOffChangesNothingInTheTransport) {
   PlayAndPauseAt(2);
   const double heard = StreamSeconds(transport_.Chan());
   AudireOnClick([this] {
-    QTest::mouseClick(dialog_.OnOff, Qt::LeftButton);
-    dialog_.First->setValue(0);
-    dialog_.OK->click();
+    QTest::mouseClick(test::Child<QCheckBox>(dialog_, "OnOff"), Qt::LeftButton);
+    test::Child<QSpinBox>(dialog_, "First")->setValue(0);
+    test::Child<QPushButton>(dialog_, "OK")->click();
   });
   ASSERT_TRUE(dialogOpened_);
-  EXPECT_FALSE(dialog_.OnOff->isChecked());
+  EXPECT_FALSE(test::Child<QCheckBox>(dialog_, "OnOff")->isChecked());
   EXPECT_TRUE(transport_.Paused());
   EXPECT_FALSE(transport_.AudireOn());
   EXPECT_TRUE(transport_.MixPL());
@@ -128,10 +128,10 @@ class TagEditorOnTransport : public TransportTest {
   void SaveTitle(int index, const QString& title) {
     playlist_.Select(index);
     editor_.xTagEdShowClick();
-    editor_.idTitle->setText(title);
-    editor_.idArtist->setText(QStringLiteral("Артист"));
+    test::Child<QLineEdit>(editor_, "idTitle")->setText(title);
+    test::Child<QLineEdit>(editor_, "idArtist")->setText(QStringLiteral("Артист"));
     changes_.clear();
-    QTest::mouseClick(editor_.Agree, Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(editor_, "Agree"), Qt::LeftButton);
   }
 
   static void connect(Transport* sender, void (Transport::*signal)(const QString&),

@@ -1,3 +1,4 @@
+#include "test_env.h"
 #include "ui/opt_window.h"
 
 #include "fake_player_window.h"
@@ -69,35 +70,35 @@ TEST_F(OptWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
     QRect rect;
     const char* text;
   } cases[] = {
-      {"Pager", opt.Pager, {0, 0, 411, 221}, nullptr},
-      {"CloseOpt", opt.CloseOpt, {5, 225, 146, 26}, "Закрыть"},
-      {"Helper", opt.Helper, {265, 225, 146, 26}, "Прочитай меня..."},
-      {"SheIcon", opt.SheIcon, {15, 10, 32, 32}, nullptr},
-      {"Label1", opt.Label1, {60, 20, -1, -1}, "Музыкальный проигрыватель \"Zefo\""},
-      {"ToSite", opt.ToSite, {60, 100, -1, -1}, nullptr},
-      {"Label2", opt.Label2, {10, 130, -1, -1}, "Используем Qt !"},
-      {"Label3", opt.Label3, {280, 130, -1, -1}, "SDL2 inside !"},
-      {"Label6", opt.Label6, {5, 160, -1, -1}, nullptr},
-      {"PlaylistTypes", opt.PlaylistTypes, {15, 15, 271, 56}, "Типы списков :"},
-      {"PLF", opt.PLF, {10, 25, -1, -1}, "Списки имён файлов .PLF"},
-      {"FileTypes", opt.FileTypes, {300, 15, 91, 166}, "Типы файлов :"},
-      {"MyExts", opt.MyExts, {15, 20, 61, 131}, nullptr},
-      {"UnselAll", opt.UnselAll, {30, 80, 246, 31}, "Отменить всё"},
-      {"SelAll", opt.SelAll, {30, 115, 246, 31}, "Выделить всё"},
-      {"AgreeToAssociate", opt.AgreeToAssociate, {30, 150, 246, 31}, "Зарегистрировать"},
-      {"Label9", opt.Label9, {15, 5, -1, -1}, "Настройки движка :"},
-      {"Label10", opt.Label10, {180, 5, -1, -1}, "Настройки окна проигрывателя :"},
-      {"Bevel2", opt.Bevel2, {5, 20, 391, 6}, nullptr},
-      {"Bevel1", opt.Bevel1, {180, 30, 6, 121}, nullptr},
-      {"Label11", opt.Label11, {10, 30, -1, -1}, "+ Размер буфера потока:"},
-      {"BASSBuf", opt.BASSBuf, {15, 45, 106, 18}, nullptr},
-      {"BASSBufInd", opt.BASSBufInd, {125, 48, -1, -1}, "2000 мс"},
-      {"PLOn", opt.PLOn, {190, 50, -1, 17}, "Список песен"},
-      {"PLFont", opt.PLFont, {290, 40, 106, 36}, "Шрифт списка"},
-      {"Alph", opt.Alph, {190, 85, 206, 46}, " Прозрачность окон : (Win'2000/XP) "},
-      {"IPAlph", opt.IPAlph, {15, 20, -1, 17}, "Плейер"},
-      {"IPAlphVal", opt.IPAlphVal, {80, 20, 116, 16}, nullptr},
-      {"Label8", opt.Label8, {15, 160, -1, -1},
+      {"Pager", test::Child<QTabWidget>(opt, "Pager"), {0, 0, 411, 221}, nullptr},
+      {"CloseOpt", test::Child<QPushButton>(opt, "CloseOpt"), {5, 225, 146, 26}, "Закрыть"},
+      {"Helper", test::Child<QPushButton>(opt, "Helper"), {265, 225, 146, 26}, "Прочитай меня..."},
+      {"SheIcon", test::Child<QLabel>(opt, "SheIcon"), {15, 10, 32, 32}, nullptr},
+      {"Label1", test::Child<QLabel>(opt, "Label1"), {60, 20, -1, -1}, "Музыкальный проигрыватель \"Zefo\""},
+      {"ToSite", test::Child<QLabel>(opt, "ToSite"), {60, 100, -1, -1}, nullptr},
+      {"Label2", test::Child<QLabel>(opt, "Label2"), {10, 130, -1, -1}, "Используем Qt !"},
+      {"Label3", test::Child<QLabel>(opt, "Label3"), {280, 130, -1, -1}, "SDL2 inside !"},
+      {"Label6", test::Child<QLabel>(opt, "Label6"), {5, 160, -1, -1}, nullptr},
+      {"PlaylistTypes", test::Child<QGroupBox>(opt, "PlaylistTypes"), {15, 15, 271, 56}, "Типы списков :"},
+      {"PLF", test::Child<QCheckBox>(opt, "PLF"), {10, 25, -1, -1}, "Списки имён файлов .PLF"},
+      {"FileTypes", test::Child<QGroupBox>(opt, "FileTypes"), {300, 15, 91, 166}, "Типы файлов :"},
+      {"MyExts", test::Child<QListWidget>(opt, "MyExts"), {15, 20, 61, 131}, nullptr},
+      {"UnselAll", test::Child<QPushButton>(opt, "UnselAll"), {30, 80, 246, 31}, "Отменить всё"},
+      {"SelAll", test::Child<QPushButton>(opt, "SelAll"), {30, 115, 246, 31}, "Выделить всё"},
+      {"AgreeToAssociate", test::Child<QPushButton>(opt, "AgreeToAssociate"), {30, 150, 246, 31}, "Зарегистрировать"},
+      {"Label9", test::Child<QLabel>(opt, "Label9"), {15, 5, -1, -1}, "Настройки движка :"},
+      {"Label10", test::Child<QLabel>(opt, "Label10"), {180, 5, -1, -1}, "Настройки окна проигрывателя :"},
+      {"Bevel2", test::Child<Bevel>(opt, "Bevel2"), {5, 20, 391, 6}, nullptr},
+      {"Bevel1", test::Child<Bevel>(opt, "Bevel1"), {180, 30, 6, 121}, nullptr},
+      {"Label11", test::Child<QLabel>(opt, "Label11"), {10, 30, -1, -1}, "+ Размер буфера потока:"},
+      {"BASSBuf", test::Child<QSlider>(opt, "BASSBuf"), {15, 45, 106, 18}, nullptr},
+      {"BASSBufInd", test::Child<QLabel>(opt, "BASSBufInd"), {125, 48, -1, -1}, "2000 мс"},
+      {"PLOn", test::Child<QCheckBox>(opt, "PLOn"), {190, 50, -1, 17}, "Список песен"},
+      {"PLFont", test::Child<QPushButton>(opt, "PLFont"), {290, 40, 106, 36}, "Шрифт списка"},
+      {"Alph", test::Child<QGroupBox>(opt, "Alph"), {190, 85, 206, 46}, " Прозрачность окон : (Win'2000/XP) "},
+      {"IPAlph", test::Child<QCheckBox>(opt, "IPAlph"), {15, 20, -1, 17}, "Плейер"},
+      {"IPAlphVal", test::Child<QSlider>(opt, "IPAlphVal"), {80, 20, 116, 16}, nullptr},
+      {"Label8", test::Child<QLabel>(opt, "Label8"), {15, 160, -1, -1},
        "Внимание! Значок + означает, что данная настройка учитывается только\n"
        "после полного перезапуска проигрывателя!"},
   };
@@ -115,40 +116,40 @@ TEST_F(OptWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
       EXPECT_EQ(Text(c.widget), QString::fromUtf8(c.text)) << c.name;
     }
   }
-  EXPECT_EQ(opt.Bevel2->shape(), Bevel::Shape::TopLine);
-  EXPECT_EQ(opt.Bevel1->shape(), Bevel::Shape::LeftLine);
+  EXPECT_EQ(test::Child<Bevel>(opt, "Bevel2")->shape(), Bevel::Shape::TopLine);
+  EXPECT_EQ(test::Child<Bevel>(opt, "Bevel1")->shape(), Bevel::Shape::LeftLine);
   // Captions that need more room than designed get it, up to their neighbour.
-  EXPECT_GE(opt.PLOn->width(), 91);
-  EXPECT_LE(opt.PLOn->geometry().right(), opt.PLFont->x());
-  EXPECT_GE(opt.IPAlph->width(), 56);
-  EXPECT_LE(opt.IPAlph->geometry().right(), opt.IPAlphVal->x());
+  EXPECT_GE(test::Child<QCheckBox>(opt, "PLOn")->width(), 91);
+  EXPECT_LE(test::Child<QCheckBox>(opt, "PLOn")->geometry().right(), test::Child<QPushButton>(opt, "PLFont")->x());
+  EXPECT_GE(test::Child<QCheckBox>(opt, "IPAlph")->width(), 56);
+  EXPECT_LE(test::Child<QCheckBox>(opt, "IPAlph")->geometry().right(), test::Child<QSlider>(opt, "IPAlphVal")->x());
 }
 
 TEST_F(OptWindow, ControlsStartInTheirDesignState) {
   TOpt opt;
-  ASSERT_EQ(opt.Pager->count(), 3);
-  EXPECT_EQ(opt.Pager->tabText(0), QStringLiteral("О программе"));
-  EXPECT_EQ(opt.Pager->tabText(1), QStringLiteral("Ассоциации файлов"));
-  EXPECT_EQ(opt.Pager->tabText(2), QStringLiteral("Настройки"));
-  EXPECT_EQ(opt.Pager->currentWidget(), opt.InfoSheet);
+  ASSERT_EQ(test::Child<QTabWidget>(opt, "Pager")->count(), 3);
+  EXPECT_EQ(test::Child<QTabWidget>(opt, "Pager")->tabText(0), QStringLiteral("О программе"));
+  EXPECT_EQ(test::Child<QTabWidget>(opt, "Pager")->tabText(1), QStringLiteral("Ассоциации файлов"));
+  EXPECT_EQ(test::Child<QTabWidget>(opt, "Pager")->tabText(2), QStringLiteral("Настройки"));
+  EXPECT_EQ(test::Child<QTabWidget>(opt, "Pager")->currentWidget(), test::Child<QWidget>(opt, "InfoSheet"));
 
-  EXPECT_EQ(opt.BASSBuf->minimum(), 1);
-  EXPECT_EQ(opt.BASSBuf->maximum(), 10);
-  EXPECT_EQ(opt.BASSBuf->value(), 4);
-  EXPECT_TRUE(opt.PLOn->isChecked());
-  EXPECT_FALSE(opt.IPAlph->isChecked());
-  EXPECT_EQ(opt.IPAlphVal->minimum(), 0);
-  EXPECT_EQ(opt.IPAlphVal->maximum(), 255);
-  EXPECT_EQ(opt.IPAlphVal->value(), 0);
-  EXPECT_FALSE(opt.IPAlphVal->isEnabled());
+  EXPECT_EQ(test::Child<QSlider>(opt, "BASSBuf")->minimum(), 1);
+  EXPECT_EQ(test::Child<QSlider>(opt, "BASSBuf")->maximum(), 10);
+  EXPECT_EQ(test::Child<QSlider>(opt, "BASSBuf")->value(), 4);
+  EXPECT_TRUE(test::Child<QCheckBox>(opt, "PLOn")->isChecked());
+  EXPECT_FALSE(test::Child<QCheckBox>(opt, "IPAlph")->isChecked());
+  EXPECT_EQ(test::Child<QSlider>(opt, "IPAlphVal")->minimum(), 0);
+  EXPECT_EQ(test::Child<QSlider>(opt, "IPAlphVal")->maximum(), 255);
+  EXPECT_EQ(test::Child<QSlider>(opt, "IPAlphVal")->value(), 0);
+  EXPECT_FALSE(test::Child<QSlider>(opt, "IPAlphVal")->isEnabled());
 
   QStringList exts;
-  for (int i = 0; i < opt.MyExts->count(); ++i) exts << opt.MyExts->item(i)->text();
+  for (int i = 0; i < test::Child<QListWidget>(opt, "MyExts")->count(); ++i) exts << test::Child<QListWidget>(opt, "MyExts")->item(i)->text();
   EXPECT_EQ(exts, (QStringList{".mp3", ".mp2", ".mp1", ".ogg", ".wav"}));
-  EXPECT_EQ(opt.MyExts->selectionMode(), QAbstractItemView::MultiSelection);
-  EXPECT_FALSE(opt.PLF->isChecked());
-  EXPECT_TRUE(opt.ToSite->text().contains(credits::HomePage()));
-  EXPECT_EQ(opt.Label6->text().count(QLatin1Char('\n')), 1) << "two credit lines";
+  EXPECT_EQ(test::Child<QListWidget>(opt, "MyExts")->selectionMode(), QAbstractItemView::MultiSelection);
+  EXPECT_FALSE(test::Child<QCheckBox>(opt, "PLF")->isChecked());
+  EXPECT_TRUE(test::Child<QLabel>(opt, "ToSite")->text().contains(credits::HomePage()));
+  EXPECT_EQ(test::Child<QLabel>(opt, "Label6")->text().count(QLatin1Char('\n')), 1) << "two credit lines";
   ASSERT_NE(opt.FontDlg(), nullptr);
   EXPECT_TRUE(opt.FontDlg()->testOption(QFontDialog::ScalableFonts));
   const QList<QCheckBox*> effects = opt.FontDlg()->findChildren<QCheckBox*>();
@@ -174,8 +175,8 @@ TEST_F(OptWindow, CreationReadsTheBufferSetting) {
   for (const auto& c : cases) {
     Store(val::BUF, QString::fromLatin1(c.stored));
     TOpt opt;
-    EXPECT_EQ(opt.BASSBuf->value(), c.position) << c.stored;
-    EXPECT_EQ(opt.BASSBufInd->text(), QString::fromUtf8(c.indicator)) << c.stored;
+    EXPECT_EQ(test::Child<QSlider>(opt, "BASSBuf")->value(), c.position) << c.stored;
+    EXPECT_EQ(test::Child<QLabel>(opt, "BASSBufInd")->text(), QString::fromUtf8(c.indicator)) << c.stored;
     EXPECT_EQ(opt.BufferLengthMs(), c.position * 500) << c.stored;
   }
 }
@@ -183,27 +184,27 @@ TEST_F(OptWindow, CreationReadsTheBufferSetting) {
 TEST_F(OptWindow, MovingTheBufferBarUpdatesTheIndicatorOnly) {
   Store(val::BUF, QStringLiteral("4"));
   TOpt opt;
-  opt.BASSBuf->setValue(10);
-  EXPECT_EQ(opt.BASSBufInd->text(), QStringLiteral("5000 мс"));
-  opt.BASSBuf->setValue(1);
-  EXPECT_EQ(opt.BASSBufInd->text(), QStringLiteral("500 мс"));
+  test::Child<QSlider>(opt, "BASSBuf")->setValue(10);
+  EXPECT_EQ(test::Child<QLabel>(opt, "BASSBufInd")->text(), QStringLiteral("5000 мс"));
+  test::Child<QSlider>(opt, "BASSBuf")->setValue(1);
+  EXPECT_EQ(test::Child<QLabel>(opt, "BASSBufInd")->text(), QStringLiteral("500 мс"));
   EXPECT_EQ(Stored(val::BUF), QStringLiteral("4")) << "nothing is written before the exit";
 }
 
 TEST_F(OptWindow, SaveSettingsWritesTheFourValues) {
   TOpt opt;
-  opt.BASSBuf->setValue(9);
-  opt.PLOn->setChecked(false);
-  opt.IPAlphVal->setValue(200);
-  opt.IPAlph->setChecked(true);
+  test::Child<QSlider>(opt, "BASSBuf")->setValue(9);
+  test::Child<QCheckBox>(opt, "PLOn")->setChecked(false);
+  test::Child<QSlider>(opt, "IPAlphVal")->setValue(200);
+  test::Child<QCheckBox>(opt, "IPAlph")->setChecked(true);
   opt.SaveSettings();
   EXPECT_EQ(Stored(val::BUF), QStringLiteral("9"));
   EXPECT_EQ(Stored(val::PL), QStringLiteral("0"));
   EXPECT_EQ(Stored(val::AIPV), QStringLiteral("200"));
   EXPECT_EQ(Stored(val::AIP), QStringLiteral("1"));
 
-  opt.PLOn->setChecked(true);
-  opt.IPAlph->setChecked(false);
+  test::Child<QCheckBox>(opt, "PLOn")->setChecked(true);
+  test::Child<QCheckBox>(opt, "IPAlph")->setChecked(false);
   opt.SaveSettings();
   EXPECT_EQ(Stored(val::PL), QStringLiteral("1"));
   EXPECT_EQ(Stored(val::AIP), QStringLiteral("0"));
@@ -216,11 +217,11 @@ TEST_F(OptWindow, PlayerSettingsAreAppliedToThePlayerWindow) {
   TOpt opt;
   FakePlayerWindow player;
   opt.ApplyPlayerSettings(player);
-  EXPECT_EQ(opt.IPAlphVal->value(), 222);
-  EXPECT_TRUE(opt.IPAlph->isChecked());
-  EXPECT_TRUE(opt.IPAlphVal->isEnabled());
+  EXPECT_EQ(test::Child<QSlider>(opt, "IPAlphVal")->value(), 222);
+  EXPECT_TRUE(test::Child<QCheckBox>(opt, "IPAlph")->isChecked());
+  EXPECT_TRUE(test::Child<QSlider>(opt, "IPAlphVal")->isEnabled());
   EXPECT_NEAR(player.window.windowOpacity(), 222 / 255.0, 0.5 / 255);
-  EXPECT_FALSE(opt.PLOn->isChecked());
+  EXPECT_FALSE(test::Child<QCheckBox>(opt, "PLOn")->isChecked());
   EXPECT_TRUE(player.list->isHidden());
   EXPECT_EQ(player.window.height(), FakePlayerWindow::kToolPan);
 }
@@ -230,9 +231,9 @@ TEST_F(OptWindow, MissingPlayerSettingsHideTheListAndLeaveTheWindowOpaque) {
   TOpt opt;
   FakePlayerWindow player;
   opt.ApplyPlayerSettings(player);
-  EXPECT_EQ(opt.IPAlphVal->value(), 255) << "held to the bar's range";
-  EXPECT_FALSE(opt.IPAlph->isChecked());
-  EXPECT_FALSE(opt.IPAlphVal->isEnabled());
+  EXPECT_EQ(test::Child<QSlider>(opt, "IPAlphVal")->value(), 255) << "held to the bar's range";
+  EXPECT_FALSE(test::Child<QCheckBox>(opt, "IPAlph")->isChecked());
+  EXPECT_FALSE(test::Child<QSlider>(opt, "IPAlphVal")->isEnabled());
   EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 1.0);
   EXPECT_TRUE(player.list->isHidden());
 }
@@ -246,21 +247,21 @@ TEST_F(OptWindow, TheSongListCheckBoxHidesAndShowsTheList) {
   opt.ApplyPlayerSettings(player);
   ASSERT_FALSE(player.list->isHidden());
 
-  opt.PLOn->setChecked(false);
+  test::Child<QCheckBox>(opt, "PLOn")->setChecked(false);
   EXPECT_TRUE(player.list->isHidden());
   EXPECT_EQ(player.window.geometry(), QRect(100, 300 + 176, 300, 71));
   EXPECT_EQ(player.list->y(), -200);
 
   opt.TogglePlaylist();
-  EXPECT_TRUE(opt.PLOn->isChecked());
+  EXPECT_TRUE(test::Child<QCheckBox>(opt, "PLOn")->isChecked());
   EXPECT_FALSE(player.list->isHidden());
   EXPECT_EQ(player.window.geometry(), QRect(100, 300 + 176 - 134, 300, 71 + 134));
   EXPECT_EQ(player.list->geometry(), QRect(0, 0, 300, 129));
 
   // Near the top of the screen the window goes up to 5 only.
-  opt.PLOn->setChecked(false);
+  test::Child<QCheckBox>(opt, "PLOn")->setChecked(false);
   player.window.move(100, 100);
-  opt.PLOn->setChecked(true);
+  test::Child<QCheckBox>(opt, "PLOn")->setChecked(true);
   EXPECT_EQ(player.window.y(), 5);
 }
 
@@ -268,19 +269,19 @@ TEST_F(OptWindow, TransparencySwitchAndLevel) {
   TOpt opt;
   FakePlayerWindow player;
   opt.ApplyPlayerSettings(player);
-  opt.IPAlphVal->setValue(222);
+  test::Child<QSlider>(opt, "IPAlphVal")->setValue(222);
   EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 1.0) << "the level waits while transparency is off";
 
-  opt.IPAlph->setChecked(true);
-  EXPECT_TRUE(opt.IPAlphVal->isEnabled());
+  test::Child<QCheckBox>(opt, "IPAlph")->setChecked(true);
+  EXPECT_TRUE(test::Child<QSlider>(opt, "IPAlphVal")->isEnabled());
   EXPECT_NEAR(player.window.windowOpacity(), 222 / 255.0, 0.5 / 255);
 
-  opt.IPAlphVal->setValue(0);
+  test::Child<QSlider>(opt, "IPAlphVal")->setValue(0);
   EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 0.0);
 
-  opt.IPAlph->setChecked(false);
-  EXPECT_FALSE(opt.IPAlphVal->isEnabled());
-  EXPECT_EQ(opt.IPAlphVal->value(), 0) << "the bar keeps its position";
+  test::Child<QCheckBox>(opt, "IPAlph")->setChecked(false);
+  EXPECT_FALSE(test::Child<QSlider>(opt, "IPAlphVal")->isEnabled());
+  EXPECT_EQ(test::Child<QSlider>(opt, "IPAlphVal")->value(), 0) << "the bar keeps its position";
   EXPECT_DOUBLE_EQ(player.window.windowOpacity(), 1.0);
 }
 
@@ -374,12 +375,12 @@ TEST_F(OptWindow, ControlsLeaveAPlayerWindowThatIsGone) {
     FakePlayerWindow player;
     opt.ApplyPlayerSettings(player);
   }
-  opt.PLOn->setChecked(true);
-  opt.IPAlph->setChecked(true);
-  opt.IPAlphVal->setValue(100);
+  test::Child<QCheckBox>(opt, "PLOn")->setChecked(true);
+  test::Child<QCheckBox>(opt, "IPAlph")->setChecked(true);
+  test::Child<QSlider>(opt, "IPAlphVal")->setValue(100);
   opt.SetFontChooser([](const QFont& f) { return std::optional<QFont>(f); });
   opt.PLFontClick();
-  EXPECT_TRUE(opt.IPAlphVal->isEnabled());
+  EXPECT_TRUE(test::Child<QSlider>(opt, "IPAlphVal")->isEnabled());
   EXPECT_EQ(ReadRegStr(RegKey, val::FNTN), QString());
 }
 
@@ -393,7 +394,7 @@ TEST_F(OptWindow, ReadMeOpensTheFileBesideTheExecutable) {
   std::vector<MessageBoxSpec> boxes;
   SetMessagePresenter([&](const MessageBoxSpec& box) { boxes.push_back(box); });
 
-  opt.Helper->click();
+  test::Child<QPushButton>(opt, "Helper")->click();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(ExeDir() + QStringLiteral("ReadMe.txt")));
   EXPECT_TRUE(boxes.empty());
@@ -419,7 +420,7 @@ TEST_F(OptWindow, TheSiteLinkOpensTheProjectPage) {
     opened.push_back(url);
     return false;  // the result is ignored
   });
-  emit opt.ToSite->linkActivated(credits::HomePage());
+  emit test::Child<QLabel>(opt, "ToSite")->linkActivated(credits::HomePage());
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl(credits::HomePage()));
   EXPECT_TRUE(opened[0].isValid());
@@ -427,10 +428,10 @@ TEST_F(OptWindow, TheSiteLinkOpensTheProjectPage) {
 
 TEST_F(OptWindow, SelectAllAndNone) {
   TOpt opt;
-  opt.SelAll->click();
-  EXPECT_EQ(opt.MyExts->selectedItems().size(), 5);
-  opt.UnselAll->click();
-  EXPECT_TRUE(opt.MyExts->selectedItems().isEmpty());
+  test::Child<QPushButton>(opt, "SelAll")->click();
+  EXPECT_EQ(test::Child<QListWidget>(opt, "MyExts")->selectedItems().size(), 5);
+  test::Child<QPushButton>(opt, "UnselAll")->click();
+  EXPECT_TRUE(test::Child<QListWidget>(opt, "MyExts")->selectedItems().isEmpty());
 }
 
 TEST_F(OptWindow, ClosingHidesAndTheLastTabStaysInFront) {
@@ -438,11 +439,11 @@ TEST_F(OptWindow, ClosingHidesAndTheLastTabStaysInFront) {
   QSignalSpy shown(&opt, &TOpt::formShown);
   opt.show();
   EXPECT_EQ(shown.count(), 1);
-  opt.Pager->setCurrentIndex(2);
-  opt.CloseOpt->click();
+  test::Child<QTabWidget>(opt, "Pager")->setCurrentIndex(2);
+  test::Child<QPushButton>(opt, "CloseOpt")->click();
   EXPECT_FALSE(opt.isVisible());
   opt.show();
-  EXPECT_EQ(opt.Pager->currentIndex(), 2);
+  EXPECT_EQ(test::Child<QTabWidget>(opt, "Pager")->currentIndex(), 2);
   opt.close();
   EXPECT_FALSE(opt.isVisible());
   EXPECT_EQ(shown.count(), 2);

@@ -1,6 +1,7 @@
 // Every item of the main menu, the tray menu and the tool bar: caption,
 // shortcut, picture and the handler it runs.
 
+#include "test_env.h"
 #include "ui/opt_window.h"
 #include "ui/pictures.h"
 #include "ui/player_actions.h"
@@ -113,8 +114,8 @@ class PlayerMenuTest : public ::testing::Test {
     opt_ = std::make_unique<TOpt>();
     player_ = std::make_unique<TDarvPlayer>(*opt_);
     // Only the command is recorded; no handler runs.
-    QObject::disconnect(&player_->Actions(), &PlayerActions::command, player_.get(), nullptr);
-    QObject::connect(&player_->Actions(), &PlayerActions::command, [this](C c) { commands_.push_back(c); });
+    QObject::disconnect(player_->findChild<PlayerActions*>(), &PlayerActions::command, player_.get(), nullptr);
+    QObject::connect(player_->findChild<PlayerActions*>(), &PlayerActions::command, [this](C c) { commands_.push_back(c); });
   }
 
   // Checks the actions of `actions` (separators included) against `expected`.
@@ -170,20 +171,20 @@ TEST_F(PlayerMenuTest, MainBarHoldsEveryItem) {
     ExpectItems(menu->actions(), kMainBar[m].items, kMainBar[m].name);
   }
   // "Загрузить..." is drawn bold as the list menu's default item.
-  EXPECT_EQ(player_->Actions().Menu("N7")->defaultAction(), player_->Actions().Action("LoadPL"));
+  EXPECT_EQ(test::Child<QMenu>(*player_, "N7")->defaultAction(), test::Child<QAction>(*player_, "LoadPL"));
   // The shortcuts belong to the player window.
-  EXPECT_TRUE(player_->actions().contains(player_->Actions().Action("ExitZefo")));
+  EXPECT_TRUE(player_->actions().contains(test::Child<QAction>(*player_, "ExitZefo")));
 }
 
 TEST_F(PlayerMenuTest, TrayMenuHoldsEveryItemWithoutShortcuts) {
-  QMenu* popup = player_->Actions().Menu("xPopupMenu");
+  QMenu* popup = test::Child<QMenu>(*player_, "xPopupMenu");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->defaultAction(), player_->Actions().Action("ShowApp"));
+  EXPECT_EQ(popup->defaultAction(), test::Child<QAction>(*player_, "ShowApp"));
   ExpectItems(popup->actions(), kPopup, "xPopupMenu");
 }
 
 TEST_F(PlayerMenuTest, ToolBarButtonsInOrderWithoutCaptions) {
-  QToolBar* bar = player_->Toolz();
+  QToolBar* bar = test::Child<QToolBar>(*player_, "Toolz");
   ExpectItems(bar->actions(), kToolBar, "Toolz");
   for (QAction* action : bar->actions()) {
     if (action->isSeparator()) continue;

@@ -67,7 +67,7 @@ class PlayerWindowTest : public ::testing::Test {
     player_->FormDestroy();
     created_ = false;
   }
-  QAction* Action(const char* name) const { return player_->Actions().Action(QString::fromLatin1(name)); }
+  QAction* Action(const char* name) const { return test::Child<QAction>(*player_, QString::fromLatin1(name)); }
   static QString Reg(const QString& name) { return ReadRegStr(RegKey, name); }
 
   test::RecordedBoxes boxes_;
@@ -80,28 +80,28 @@ class PlayerWindowTest : public ::testing::Test {
 
 // The controls as FormResize leaves them for the client area now.
 void ExpectLaidOut(const TDarvPlayer& p, bool listShown) {
-  const QSize client = p.ClientArea()->size();
+  const QSize client = test::Child<QWidget>(p, "ClientArea")->size();
   const int ch = client.height();
   const int cw = client.width();
-  EXPECT_EQ(p.PL()->isHidden(), !listShown);
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->isHidden(), !listShown);
   if (listShown) {
-    EXPECT_EQ(p.PL()->geometry(), QRect(0, 0, cw, ch - 71 - 5));
-    EXPECT_EQ(p.ToolPan()->geometry(), QRect(20, ch - 71, cw - 16 - 5, 71));
-    EXPECT_EQ(p.Volu()->geometry(), QRect(0, ch - 71, 16, 71));
+    EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->geometry(), QRect(0, 0, cw, ch - 71 - 5));
+    EXPECT_EQ(test::Child<QFrame>(p, "ToolPan")->geometry(), QRect(20, ch - 71, cw - 16 - 5, 71));
+    EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->geometry(), QRect(0, ch - 71, 16, 71));
   } else {
-    EXPECT_EQ(p.ToolPan()->geometry(), QRect(20, 0, cw - 16 - 5, 71));
-    EXPECT_EQ(p.Volu()->geometry(), QRect(0, 0, 16, 71));
+    EXPECT_EQ(test::Child<QFrame>(p, "ToolPan")->geometry(), QRect(20, 0, cw - 16 - 5, 71));
+    EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->geometry(), QRect(0, 0, 16, 71));
   }
   // Inside the panel, from the bottom: the info line, the position bar, the
   // tool bar; the panel lays them out on its own when it is shown.
   if (!p.isVisible()) return;
   QApplication::processEvents();
-  EXPECT_EQ(p.Toolz()->minimumHeight(), 28);
-  EXPECT_EQ(p.Toolz()->maximumHeight(), 28);
-  const QRect inner = p.ToolPan()->rect().adjusted(2, 2, -2, -2);
-  EXPECT_EQ(p.InfoView()->geometry(), QRect(inner.left(), inner.bottom() - 16, inner.width(), 17));
-  EXPECT_EQ(p.Poz()->geometry(), QRect(inner.left(), inner.bottom() - 36, inner.width(), 20));
-  EXPECT_EQ(p.Toolz()->geometry(), QRect(inner.left(), inner.bottom() - 64, inner.width(), 28));
+  EXPECT_EQ(test::Child<QToolBar>(p, "Toolz")->minimumHeight(), 28);
+  EXPECT_EQ(test::Child<QToolBar>(p, "Toolz")->maximumHeight(), 28);
+  const QRect inner = test::Child<QFrame>(p, "ToolPan")->rect().adjusted(2, 2, -2, -2);
+  EXPECT_EQ(test::Child<InfoView>(p, "InfoView")->geometry(), QRect(inner.left(), inner.bottom() - 16, inner.width(), 17));
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Poz")->geometry(), QRect(inner.left(), inner.bottom() - 36, inner.width(), 20));
+  EXPECT_EQ(test::Child<QToolBar>(p, "Toolz")->geometry(), QRect(inner.left(), inner.bottom() - 64, inner.width(), 28));
 }
 
 TEST_F(PlayerWindowTest, FirstRunSettingsGiveTheDesignedWindow) {
@@ -117,18 +117,18 @@ TEST_F(PlayerWindowTest, FirstRunSettingsGiveTheDesignedWindow) {
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   // Volu: 0..100 with 0 at the top; V 20 gives the output volume 80.
-  EXPECT_EQ(p.Volu()->minimum(), 0);
-  EXPECT_EQ(p.Volu()->maximum(), 100);
-  EXPECT_TRUE(p.Volu()->invertedAppearance());
-  EXPECT_EQ(p.Volu()->value(), 20);
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->minimum(), 0);
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->maximum(), 100);
+  EXPECT_TRUE(test::Child<PlayerSlider>(p, "Volu")->invertedAppearance());
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->value(), 20);
   EXPECT_EQ(p.Player().SavedVolume(), 80);
   // Poz: disabled, no handle, no tab stop.
-  EXPECT_FALSE(p.Poz()->isEnabled());
-  EXPECT_FALSE(p.Poz()->HandleVisible());
-  EXPECT_EQ(p.Poz()->focusPolicy(), Qt::ClickFocus);
-  EXPECT_TRUE(p.InfoView()->testAttribute(Qt::WA_OpaquePaintEvent));
-  EXPECT_EQ(p.PL()->font().pixelSize(), 13);
-  EXPECT_TRUE(p.PL()->font().bold());
+  EXPECT_FALSE(test::Child<PlayerSlider>(p, "Poz")->isEnabled());
+  EXPECT_FALSE(test::Child<PlayerSlider>(p, "Poz")->HandleVisible());
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Poz")->focusPolicy(), Qt::ClickFocus);
+  EXPECT_TRUE(test::Child<InfoView>(p, "InfoView")->testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->font().pixelSize(), 13);
+  EXPECT_TRUE(test::Child<PlayerListView>(p, "PL")->font().bold());
   EXPECT_FALSE(Action("AutoRepeat")->isChecked());
   EXPECT_FALSE(Action("MixPL")->isChecked());
 }
@@ -136,7 +136,7 @@ TEST_F(PlayerWindowTest, FirstRunSettingsGiveTheDesignedWindow) {
 TEST_F(PlayerWindowTest, ElapsedTimeFitsItsFrame) {
   TDarvPlayer& p = Create();
   // The frame's inside runs from x 4 to 41 and the time starts at x 5.
-  const QFontMetrics metrics(p.InfoView()->font());
+  const QFontMetrics metrics(test::Child<InfoView>(p, "InfoView")->font());
   EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("00:00")), 37);
   EXPECT_LE(metrics.height(), 17);
 }
@@ -166,25 +166,25 @@ TEST_F(PlayerWindowTest, HidingTheListKeepsThePanelWhole) {
   TDarvPlayer& p = Create();
   p.show();
   p.resize(300, 247);
-  const int panelHeight = p.ToolPan()->height();
+  const int panelHeight = test::Child<QFrame>(p, "ToolPan")->height();
   opt_->TogglePlaylist();
   ExpectLaidOut(p, false);
   // The window shrinks by the list's area only: the panel still fits below the menu.
-  EXPECT_EQ(p.ToolPan()->height(), panelHeight);
-  EXPECT_GE(p.ClientArea()->height(), p.ToolPan()->geometry().bottom() + 1);
+  EXPECT_EQ(test::Child<QFrame>(p, "ToolPan")->height(), panelHeight);
+  EXPECT_GE(test::Child<QWidget>(p, "ClientArea")->height(), test::Child<QFrame>(p, "ToolPan")->geometry().bottom() + 1);
   opt_->TogglePlaylist();
   ExpectLaidOut(p, true);
-  EXPECT_EQ(p.PL()->height(), 129);
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->height(), 129);
 }
 
 TEST_F(PlayerWindowTest, ListRowsAre16PixelsAndGrowWithALargerFont) {
   TDarvPlayer& p = Create();
   p.Playlist().AddEntry("/music/a.mp3");
-  EXPECT_EQ(p.PL()->sizeHintForRow(0), 16);
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->sizeHintForRow(0), 16);
   QFont large(QStringLiteral("DejaVu Serif"));
   large.setPointSize(18);
-  p.PL()->setFont(large);
-  EXPECT_GE(p.PL()->sizeHintForRow(0), QFontMetrics(large).height()) << "descenders are not cut off";
+  test::Child<PlayerListView>(p, "PL")->setFont(large);
+  EXPECT_GE(test::Child<PlayerListView>(p, "PL")->sizeHintForRow(0), QFontMetrics(large).height()) << "descenders are not cut off";
 }
 
 TEST_F(PlayerWindowTest, CreationRestoresStoredSettings) {
@@ -205,11 +205,11 @@ TEST_F(PlayerWindowTest, CreationRestoresStoredSettings) {
   EXPECT_TRUE(Action("MixPL")->isChecked());
   EXPECT_TRUE(p.Player().AutoRepeat());
   EXPECT_TRUE(p.Player().MixPL());
-  EXPECT_EQ(p.Volu()->value(), 100);
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->value(), 100);
   EXPECT_EQ(p.Player().SavedVolume(), 0);
-  EXPECT_EQ(p.PL()->font().family(), "DejaVu Serif");
-  EXPECT_EQ(p.PL()->font().pointSize(), 12);
-  EXPECT_FALSE(p.PL()->font().bold());
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->font().family(), "DejaVu Serif");
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->font().pointSize(), 12);
+  EXPECT_FALSE(test::Child<PlayerListView>(p, "PL")->font().bold());
 }
 
 TEST_F(PlayerWindowTest, VolumeZeroLeavesTheOutputAsItWas) {
@@ -223,7 +223,7 @@ TEST_F(PlayerWindowTest, VolumeZeroLeavesTheOutputAsItWas) {
 
   WriteRegStr(RegKey, val::V, QStringLiteral("0"));
   TDarvPlayer& p = Create();
-  EXPECT_EQ(p.Volu()->value(), 0);
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->value(), 0);
   EXPECT_EQ(BASS_GetVolume(), 63u);
   EXPECT_EQ(p.Player().SavedVolume(), 63);
 }
@@ -246,7 +246,7 @@ TEST_F(PlayerWindowTest, DestructionWritesSettingsAndTheSavedPlaylist) {
   p.move(140, 90);
   p.resize(333, 222);
   Action("AutoRepeat")->trigger();
-  p.Volu()->setValue(45);
+  test::Child<PlayerSlider>(p, "Volu")->setValue(45);
   Destroy();
   EXPECT_EQ(Reg(val::L), "140");
   EXPECT_EQ(Reg(val::T), "90");
@@ -356,9 +356,9 @@ TEST_F(PlayerWindowTest, PlayingAFileShowsItsLabelInCaptionAndTooltip) {
   EXPECT_EQ(p.windowTitle(), label);
   EXPECT_EQ(p.Tray().Hint(), label);
   EXPECT_EQ(p.Tray().Icon().toolTip(), label);
-  EXPECT_TRUE(p.Poz()->isEnabled());
-  EXPECT_TRUE(p.Poz()->HandleVisible());
-  EXPECT_EQ(p.Poz()->maximum(), 5);
+  EXPECT_TRUE(test::Child<PlayerSlider>(p, "Poz")->isEnabled());
+  EXPECT_TRUE(test::Child<PlayerSlider>(p, "Poz")->HandleVisible());
+  EXPECT_EQ(test::Child<PlayerSlider>(p, "Poz")->maximum(), 5);
   Action("StopMusic")->trigger();
   EXPECT_EQ(p.windowTitle(), "\"Zefo\"");
   EXPECT_EQ(p.Tray().Hint(), "\"Zefo\"");
@@ -379,7 +379,7 @@ TEST_F(PlayerWindowTest, ListCommandsUseTheirDialogs) {
   dialogs_->openPlaylist = folder + "/list.plf";
   Action("LoadPL")->trigger();
   EXPECT_EQ(p.Playlist().Paths(), (QList<QByteArray>{"/x/a.mp3", "/x/b.ogg"}));
-  EXPECT_EQ(p.PL()->currentIndex().row(), 0);
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->currentIndex().row(), 0);
 
   dialogs_->savePlaylist = folder + "/saved.plf";
   Action("SavePL")->trigger();
@@ -389,7 +389,7 @@ TEST_F(PlayerWindowTest, ListCommandsUseTheirDialogs) {
   Action("AddFile")->trigger();
   EXPECT_EQ(p.Playlist().Count(), 3);
   EXPECT_EQ(p.Playlist().SelectedIndex(), 2);
-  EXPECT_EQ(p.PL()->currentIndex().row(), 2);
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->currentIndex().row(), 2);
 
   // Cancelled dialogs change nothing.
   dialogs_->openPlaylist.reset();
@@ -415,13 +415,13 @@ TEST_F(PlayerWindowTest, SelectingARowSelectsTheEntry) {
   TDarvPlayer& p = Create();
   p.Playlist().AddEntry("/x/a.mp3");
   p.Playlist().AddEntry("/x/b.mp3");
-  p.PL()->setCurrentIndex(p.Playlist().index(0));
+  test::Child<PlayerListView>(p, "PL")->setCurrentIndex(p.Playlist().index(0));
   EXPECT_EQ(p.Playlist().SelectedIndex(), 0);
   Action("ShaToDown")->trigger();
   EXPECT_EQ(p.Playlist().Path(1), "/x/a.mp3");
-  EXPECT_EQ(p.PL()->currentIndex().row(), 1);
+  EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->currentIndex().row(), 1);
   Action("ClearPL")->trigger();
-  EXPECT_FALSE(p.PL()->currentIndex().isValid());
+  EXPECT_FALSE(test::Child<PlayerListView>(p, "PL")->currentIndex().isValid());
 }
 
 TEST_F(PlayerWindowTest, ShortcutsActOnlyWhileTheWindowIsActive) {
@@ -431,20 +431,20 @@ TEST_F(PlayerWindowTest, ShortcutsActOnlyWhileTheWindowIsActive) {
   p.Playlist().AddEntry("/x/a.mp3");
   p.Playlist().AddEntry("/x/b.mp3");
   // Not active: nothing happens.
-  QTest::keyClick(p.PL(), Qt::Key_F12);
+  QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_F12);
   EXPECT_EQ(quits, 0);
 
   p.ShowAppClick();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-  p.PL()->setFocus();
+  test::Child<PlayerListView>(p, "PL")->setFocus();
   // Keys the list would otherwise take for itself.
-  QTest::keyClick(p.PL(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(p.Playlist().Paths(), (QList<QByteArray>{"/x/b.mp3", "/x/a.mp3"}));
-  QTest::keyClick(p.PL(), Qt::Key_Delete);
+  QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_Delete);
   EXPECT_EQ(p.Playlist().Paths(), (QList<QByteArray>{"/x/a.mp3"}));
-  QTest::keyClick(p.PL(), Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_R, Qt::ControlModifier);
   EXPECT_TRUE(p.Player().AutoRepeat());
-  QTest::keyClick(p.PL(), Qt::Key_F12);
+  QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_F12);
   EXPECT_EQ(quits, 1);
 }
 
@@ -454,7 +454,7 @@ TEST_F(PlayerWindowTest, TagEditorOpensFromItsCommandsAndTheInfoLine) {
   p.SetTagEditorHook([&opened] { ++opened; });
   Action("TagEdShow")->trigger();
   Action("xTagEdShow")->trigger();
-  emit p.InfoView()->doubleClicked();
+  emit test::Child<InfoView>(p, "InfoView")->doubleClicked();
   EXPECT_EQ(opened, 3);
 }
 
@@ -467,10 +467,10 @@ TEST_F(PlayerWindowTest, OptionsCommandsReachTheOptionsWindow) {
   EXPECT_TRUE(opt_->isVisible());
   opt_->hide();
   Action("ShowPL")->trigger();
-  EXPECT_FALSE(opt_->PLOn->isChecked());
-  EXPECT_TRUE(p.PL()->isHidden());
+  EXPECT_FALSE(test::Child<QCheckBox>(*opt_, "PLOn")->isChecked());
+  EXPECT_TRUE(test::Child<PlayerListView>(p, "PL")->isHidden());
   Action("xShowPL")->trigger();
-  EXPECT_TRUE(p.PL()->isVisibleTo(&p));
+  EXPECT_TRUE(test::Child<PlayerListView>(p, "PL")->isVisibleTo(&p));
 }
 
 TEST_F(PlayerWindowTest, SegmentLoopCheckMarkIsSetByTheProgramOnly) {

@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   zefo::TOpt opt;
   opt.show();
   const char* tabs[] = {"options-about.png", "options-associations.png", "options-settings.png"};
-  for (int i = 0; i < opt.Pager->count(); ++i) {
-    opt.Pager->setCurrentIndex(i);
+  auto* pager = opt.findChild<QTabWidget*>(QStringLiteral("Pager"));
+  for (int i = 0; i < pager->count(); ++i) {
+    pager->setCurrentIndex(i);
     ok = SaveScreenshot(opt, dir, QString::fromLatin1(tabs[i])) && ok;
   }
   opt.FontDlg()->show();

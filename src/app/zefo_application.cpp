@@ -1,11 +1,29 @@
 #include "app/zefo_application.h"
 
-#include "app/message_box_presenter.h"
-
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 
 namespace zefo {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageBoxSpec::Icon icon) {
+  switch (icon) {
+    case MessageBoxSpec::Icon::Information: return QMessageBox::Information;
+    case MessageBoxSpec::Icon::Warning: return QMessageBox::Warning;
+    case MessageBoxSpec::Icon::Critical: return QMessageBox::Critical;
+    case MessageBoxSpec::Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// A modal box owned by the active window, with an OK button.
+void ShowQtMessageBox(const MessageBoxSpec& box) {
+  QMessageBox message(ToQtIcon(box.icon), box.caption, box.text, QMessageBox::Ok, QApplication::activeWindow());
+  message.exec();
+}
+
+}  // namespace
 
 ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kApplicationTitle);

@@ -179,7 +179,7 @@ void Transport::ResumeAndRefocus() {
   BASS_ChannelResume(chan_.Get());
   if (!probes_.windowVisible || !probes_.windowVisible()) return;
   const bool listVisible = !probes_.listVisible || probes_.listVisible();
-  emit focusRequested(listVisible ? FocusTarget::PL : FocusTarget::Toolz);
+  emit focusRequested(listVisible ? FocusTarget::Playlist : FocusTarget::ToolBar);
 }
 
 void Transport::xPlayOrPauseClick() {

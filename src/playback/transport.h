@@ -35,8 +35,8 @@ class Transport : public QObject, public PlaybackControl {
   Q_OBJECT
 
  public:
-  // Where the focus goes when playback resumes.
-  enum class FocusTarget { PL, Toolz };
+  // Where the focus goes when playback resumes: the list PL or the tool bar Toolz.
+  enum class FocusTarget { Playlist, ToolBar };
   Q_ENUM(FocusTarget)
 
   // The window answers these; without them the window counts as hidden and

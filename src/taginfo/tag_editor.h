@@ -57,10 +57,11 @@ class TagEditor {
   // warning box is shown first (it is modal) and the fields are blank.
   // Throws IoError when the tag cannot be read after the file was opened.
   TagForm ShowTag() const;
-  // AgreeClick after the window has hidden: writes the tag (a file that
-  // cannot be opened for writing is left as it was, silently), then updates
-  // the info line, the label, the caption and the tooltip. Throws IoError
-  // from a failed write or read; the later steps are then skipped.
+  // AgreeClick after the window has hidden: writes the tag, then updates the
+  // info line, the label, the caption and the tooltip. A file that cannot be
+  // opened for writing keeps its old tag, with a warning box, and the later
+  // steps still run. Throws IoError from a write or read that fails after
+  // the file was opened; the later steps are then skipped.
   void Agree(const TagForm& form);
 
  private:

@@ -195,7 +195,7 @@ void TDarvPlayer::BindTransport() {
   connect(&transport_, &Transport::audireOnChanged, audireOn, &QAction::setChecked);
 
   connect(&transport_, &Transport::focusRequested, this, [this](Transport::FocusTarget target) {
-    if (target == Transport::FocusTarget::PL)
+    if (target == Transport::FocusTarget::Playlist)
       pl_->setFocus();
     else
       toolz_->setFocus();

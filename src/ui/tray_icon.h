@@ -39,7 +39,6 @@ class PlayerTray : public QObject {
   void SetAnimated(bool animated) { animation_.SetAnimated(animated); }
   bool Animated() const { return animation_.Animated(); }
   int Frame() const { return animation_.Frame(); }
-  TrayAnimation& Animation() { return animation_; }
 
   // FormShow / FormHide: "Скрыть" is the default item while the window is
   // shown, "Показать" while it is hidden.

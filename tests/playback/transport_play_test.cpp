@@ -107,7 +107,7 @@ TEST_F(TransportPlay, PlayPauseFromEachState) {
   EXPECT_EQ(transport_.Chan(), chan);
   RunTo(pausedAt + 0.2);
   ASSERT_EQ(focus.count(), 1);
-  EXPECT_EQ(focus.at(0).at(0).value<Transport::FocusTarget>(), Transport::FocusTarget::PL);
+  EXPECT_EQ(focus.at(0).at(0).value<Transport::FocusTarget>(), Transport::FocusTarget::Playlist);
 }
 
 TEST_F(TransportPlay, ResumingMovesTheFocusOnlyWhileTheWindowIsShown) {
@@ -126,7 +126,7 @@ TEST_F(TransportPlay, ResumingMovesTheFocusOnlyWhileTheWindowIsShown) {
   transport_.PozEnter();
   transport_.xPlayOrPauseClick();
   ASSERT_EQ(focus.count(), 1);
-  EXPECT_EQ(focus.at(0).at(0).value<Transport::FocusTarget>(), Transport::FocusTarget::Toolz);
+  EXPECT_EQ(focus.at(0).at(0).value<Transport::FocusTarget>(), Transport::FocusTarget::ToolBar);
 }
 
 TEST_F(TransportPlay, PlayPauseWithAnEmptyListDoesNothing) {

@@ -15,28 +15,6 @@ namespace {
 
 QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
 
-// A 16-bit mono PCM WAV file of exactly `samples` samples at `rate` Hz.
-QByteArray Wav(int rate, int samples) {
-  const quint32 data = static_cast<quint32>(samples) * 2;
-  QByteArray wav;
-  auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 4); };
-  auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); };
-  wav.append("RIFF");
-  u32(36 + data);
-  wav.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<quint32>(rate));
-  u32(static_cast<quint32>(rate) * 2);
-  u16(2);
-  u16(16);
-  wav.append("data");
-  u32(data);
-  for (int i = 0; i < samples; ++i) wav.append(i % 2 ? "\x10\x00" : "\xf0\xff", 2);
-  return wav;
-}
-
 TEST(FileTitle, NameWithoutFolderAndLastExtension) {
   const std::pair<QByteArray, const char*> cases[] = {
       {"/Music/Song.mp3", "Song"},   {"/Music/a.b.mp3", "a.b"}, {"/My.Music/Song", "Song"},
@@ -103,7 +81,7 @@ TEST(EntryLabel, DurationRoundsHalvesToEven) {
   } cases[] = {{20000, "00:02"}, {28000, "00:04"}, {19999, "00:02"}, {20001, "00:03"}, {3200, "00:00"}, {4000, "00:00"}};
   for (const auto& c : cases) {
     const QString path = dir + QString("/t%1.wav").arg(c.samples);
-    test::WriteFile(path, Wav(8000, c.samples));
+    test::WriteFile(path, test::MonoWav(8000, c.samples));
     EXPECT_EQ(EntryLabel(Bytes(path), ProbeDuration), QString("t%1, %2").arg(c.samples).arg(c.duration)) << c.samples;
   }
 }

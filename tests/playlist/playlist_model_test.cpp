@@ -1,11 +1,11 @@
 #include "fake_playback.h"
-#include "playback/entry_labeller.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_model.h"
 #include "settings/io_error.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <functional>
@@ -18,7 +18,6 @@ using test::PathLabel;
 // A model holding one entry per path "a", "b", ... labelled "L:a", "L:b", ...
 struct ModelWith {
   explicit ModelWith(const QString& paths) {
-    model.SetLabeller(PathLabel);
     for (const QChar c : paths) model.AddEntry(QString(c).toUtf8());
   }
   QString Order() const {
@@ -26,7 +25,7 @@ struct ModelWith {
     for (const QByteArray& p : model.Paths()) order += QString::fromUtf8(p);
     return order;
   }
-  PlaylistModel model{EntryLabeller()};
+  PlaylistModel model{PathLabel};
 };
 
 struct CommandCase {
@@ -169,6 +168,26 @@ TEST(PlaylistModel, SelectionSignalFollowsDeletionEvenOnTheSameRow) {
   m.model.DelSelected();
   ASSERT_EQ(selected.count(), 1);
   EXPECT_EQ(selected.at(0).at(0).toInt(), 1);
+}
+
+TEST(PlaylistModel, KeepsTheItemModelContractThroughEveryCommand) {
+  PlaylistModel model(PathLabel);
+  // Any broken promise to a view (rows, signals, data) aborts the test.
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  for (const char* path : {"c", "a", "b", "d"}) model.AddEntry(path);
+  model.AppendEntries({{QStringLiteral("L:e"), "e"}, {QStringLiteral("L:f"), "f"}});
+  model.Select(1);
+  model.ShaToUp();
+  model.ShaToDown();
+  model.SortPL();
+  model.SetLabel(0, QStringLiteral("relabelled"));
+  model.Select(2);
+  model.DelSelected();
+  model.DelOther();
+  model.ReplaceEntries({{QStringLiteral("L:x"), "x"}, {QStringLiteral("L:y"), "y"}});
+  model.Clear();
+  model.AddEntry("z");
+  EXPECT_EQ(model.Paths(), QList<QByteArray>{"z"});
 }
 
 }  // namespace

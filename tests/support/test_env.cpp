@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,27 @@ QByteArray ReadFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QByteArray MonoWav(int rate, int samples) {
+  const quint32 data = static_cast<quint32>(samples) * 2;
+  QByteArray wav;
+  auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 4); };
+  auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); };
+  wav.append("RIFF");
+  u32(36 + data);
+  wav.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<quint32>(rate));
+  u32(static_cast<quint32>(rate) * 2);
+  u16(2);
+  u16(16);
+  wav.append("data");
+  u32(data);
+  for (int i = 0; i < samples; ++i) wav.append(i % 2 ? "\x10\x00" : "\xf0\xff", 2);
+  return wav;
 }
 
 }  // namespace zefo::test

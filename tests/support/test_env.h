@@ -28,6 +28,10 @@ QString Fixture(const QString& name);
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
+// A 16-bit mono PCM WAV file of exactly `samples` samples at `rate` Hz (a
+// quiet square wave).
+QByteArray MonoWav(int rate, int samples);
+
 // The child of `parent` (a window's control, action or menu) named `name`;
 // fails the test when there is none.
 template <typename T>

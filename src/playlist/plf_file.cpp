@@ -1,8 +1,12 @@
 #include "playlist/plf_file.h"
 
-#include <QSaveFile>
+#include "settings/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +33,31 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// Writes `text` to a new file beside `path` (the old file's permissions, else
+// those a new file gets), flushes it to the disk and renames it over `path`.
+// Every step's failure is seen, a short write and a full disk among them; the
+// temporary file is then removed and `path` is untouched. Returns 0 or errno.
+int ReplaceWhole(const QByteArray& path, const QByteArray& text) {
+  const qsizetype slash = path.lastIndexOf('/');
+  QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1) + ".XXXXXX";
+  const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) return errno;
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(path.constData(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int error = ::fchmod(fd.get(), mode) == 0 ? WriteAll(fd.get(), text.constData(), text.size()) : errno;
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.constData());
+  return error;
+}
 
 }  // namespace
 
@@ -139,16 +168,11 @@ PlaylistWriteError::PlaylistWriteError(const QString& fileName, const QString& r
 
 int WritePlaylistFile(const QString& file, const QList<QByteArray>& paths) {
   const EncodedPlaylist encoded = EncodePlaylist(paths);
-  // QSaveFile writes a temporary file beside the target, syncs it to disk and
-  // renames it over the target on commit; it never falls back to writing in place.
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) throw PlaylistWriteError(file, out.errorString());
-  if (out.write(encoded.text) != encoded.text.size()) {
-    const QString reason = out.errorString();
-    out.cancelWriting();
-    throw PlaylistWriteError(file, reason);
-  }
-  if (!out.commit()) throw PlaylistWriteError(file, out.errorString());
+  // A symbolic link stays one: the file it points to is replaced.
+  const QFileInfo info(file);
+  const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : file;
+  const int error = ReplaceWhole(QFile::encodeName(target), encoded.text);
+  if (error != 0) throw PlaylistWriteError(file, qt_error_string(error));
   return encoded.leftOut;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace zefo {
 namespace {
 
@@ -90,30 +92,45 @@ QByteArray FormatRegTree(const RegTree& tree, const QString& rootName) {
   return out.toUtf8();
 }
 
-std::optional<RegTree> ParseRegTree(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return std::nullopt;
-
-  RegTree tree;
+ParsedRegTree ParseRegTree(const QByteArray& bytes) {
+  ParsedRegTree parsed;
+  RegTree& tree = parsed.tree;
+  // The key the value lines belong to; none before the first section and
+  // after a section line that cannot be read, whose values are left out
+  // rather than put under another key.
   std::optional<QString> section;
-  for (QStringView line : QStringView(text).tokenize(u'\n')) {
-    line = line.trimmed();
-    if (line.startsWith(QChar(0xFEFF))) line = line.sliced(1).trimmed();
+  bool first = true;
+  for (const QByteArray& raw : bytes.split('\n')) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(raw);
+    QStringView line = QStringView(text).trimmed();
+    if (std::exchange(first, false) && line.startsWith(QChar(0xFEFF))) line = line.sliced(1).trimmed();
+    if (decoder.hasError()) {
+      parsed.damaged = true;
+      if (line.startsWith(u'[')) section.reset();
+      continue;
+    }
     if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
     if (line.startsWith(u'[')) {
-      if (!line.endsWith(u']') || line.size() < 2) return std::nullopt;
-      const QString path = line.sliced(1, line.size() - 2).toString();
-      if (tree.MakeKey(path) == RegTree::Change::Refused) return std::nullopt;
+      section.reset();
+      const QString path = line.size() >= 2 && line.endsWith(u']') ? line.sliced(1, line.size() - 2).toString()
+                                                                   : QString();
+      if (path.isNull() || tree.MakeKey(path) == RegTree::Change::Refused) {
+        parsed.damaged = true;
+        continue;
+      }
       section = path;
       continue;
     }
     QString name;
     QString value;
-    if (!section || !ParseValueLine(line, name, value)) return std::nullopt;
+    if (!section || !ParseValueLine(line, name, value)) {
+      parsed.damaged = true;
+      continue;
+    }
     tree.SetValue(*section, name, value);
   }
-  return tree;
+  return parsed;
 }
 
 }  // namespace zefo

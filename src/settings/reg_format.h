@@ -14,12 +14,17 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 
 namespace zefo {
 
 QByteArray FormatRegTree(const RegTree& tree, const QString& rootName);
-// Nothing when the text is not a store of this form (or not valid UTF-8).
-std::optional<RegTree> ParseRegTree(const QByteArray& bytes);
+struct ParsedRegTree {
+  RegTree tree;
+  // Some lines were not of this form (or not valid UTF-8) and were left out;
+  // every other key and value was read.
+  bool damaged = false;
+};
+
+ParsedRegTree ParseRegTree(const QByteArray& bytes);
 
 }  // namespace zefo

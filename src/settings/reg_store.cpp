@@ -40,11 +40,12 @@ std::shared_ptr<const RegTree> RegStore::Snapshot() {
     case FileContents::Status::Read:
       break;
   }
-  if (std::optional<RegTree> parsed = ParseRegTree(contents.bytes)) {
-    cache_ = Loaded{std::make_shared<const RegTree>(*std::move(parsed)), contents.identity};
+  ParsedRegTree parsed = ParseRegTree(contents.bytes);
+  if (!parsed.damaged) {
+    cache_ = Loaded{std::make_shared<const RegTree>(std::move(parsed.tree)), contents.identity};
     return cache_->tree;
   }
-  // Unparseable: keep it aside under the lock, unless a writer has just replaced it.
+  // Damaged: keep it aside under the lock, unless a writer has just replaced it.
   if (!EnsureFolder()) return nullptr;
   FileLock lock(lockPath_);
   if (!lock.locked()) return nullptr;
@@ -85,11 +86,15 @@ std::optional<RegStore::Loaded> RegStore::LoadLocked() {
     case FileContents::Status::Failed: return std::nullopt;
     case FileContents::Status::Read: break;
   }
-  if (std::optional<RegTree> parsed = ParseRegTree(contents.bytes)) {
-    return Loaded{std::make_shared<const RegTree>(*std::move(parsed)), contents.identity};
-  }
+  ParsedRegTree parsed = ParseRegTree(contents.bytes);
+  auto tree = std::make_shared<const RegTree>(std::move(parsed.tree));
+  if (!parsed.damaged) return Loaded{tree, contents.identity};
+  // The damaged file stays as it was under another name; what could be read
+  // of it becomes the store.
   if (!KeepAsideLocked()) return std::nullopt;
-  return Loaded{EmptyTree(), std::nullopt};
+  FileIdentity written;
+  if (!ReplaceFileAtomically(path_, FormatRegTree(*tree, rootName_), &written)) return Loaded{tree, std::nullopt};
+  return Loaded{tree, written};
 }
 
 bool RegStore::KeepAsideLocked() {
@@ -99,7 +104,7 @@ bool RegStore::KeepAsideLocked() {
     const QString aside = n == 0 ? base : base + u'-' + QString::number(n);
     if (QFile::exists(aside)) continue;
     if (QFile::rename(path_, aside)) {
-      qWarning("zefo: the settings file %s could not be read; it was kept as %s",
+      qWarning("zefo: the settings file %s is damaged; it was kept as %s, and what could be read of it stays",
                qUtf8Printable(path_), qUtf8Printable(aside));
       return true;
     }

@@ -26,7 +26,8 @@ class RegStore {
   const QString& filePath() const { return path_; }
 
   // The store as it is on the disk; null when the file cannot be read.
-  // A file that cannot be parsed is kept aside and the store is empty.
+  // A damaged file (lines that do not parse) is kept aside, and the keys and
+  // values that still parse are written as the store.
   std::shared_ptr<const RegTree> Snapshot();
 
   // Applies `change` to the current store and writes the result when it
@@ -42,7 +43,7 @@ class RegStore {
 
   // Reads and parses the file; call with the file lock held.
   std::optional<Loaded> LoadLocked();
-  // Renames the unparseable file to a name that says so; false when it stays.
+  // Renames the damaged file to a name that says so; false when it stays.
   bool KeepAsideLocked();
   bool EnsureFolder() const;
 

@@ -75,9 +75,7 @@ TEST(EngineInput, TruncatedFilesMeasureWhatCanBeDecoded) {
 }
 
 // Damaged copies of good files: cut anywhere, or with blocks overwritten.
-// Nothing may crash; a cut copy that opens measures what it decodes. (Damage
-// inside a file may end decoding early; a playing stream then takes the
-// length it really had.)
+// Nothing may crash, and a copy that opens measures what it decodes.
 TEST(EngineInput, DamagedFilesNeverCrash) {
   const QString dir = test::NewTempDir("damaged");
   std::mt19937 random(99);
@@ -91,7 +89,7 @@ TEST(EngineInput, DamagedFilesNeverCrash) {
                                 qsizetype{417}, qsizetype{3000}, original.size() / 2, original.size() - 1}) {
       copies.push_back(original.left(cut));
     }
-    const std::size_t cuts = copies.size();
+    const std::size_t cuts = copies.size();  // the ones after them are overwritten
     for (int i = 0; i < 12; ++i) {
       QByteArray copy = original;
       const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(copy.size()));
@@ -110,10 +108,8 @@ TEST(EngineInput, DamagedFilesNeverCrash) {
       ASSERT_GT(frameBytes, 0u);
       const std::uint64_t length = BASS_StreamGetLength(stream);
       const std::int64_t decoded = test::DecodedFrames(path);
-      EXPECT_GE(decoded, 0);
-      if (i < cuts) {
-        EXPECT_LE(length / frameBytes, static_cast<std::uint64_t>(decoded) + 1152);
-      }
+      ASSERT_GE(decoded, 0);
+      EXPECT_EQ(length / frameBytes, static_cast<std::uint64_t>(decoded)) << (i < cuts ? "cut" : "overwritten");
       BASS_StreamFree(stream);
     }
   }

@@ -116,9 +116,9 @@ TEST_F(EnginePlayback, APlayedOutStreamStaysAtItsEnd) {
   EXPECT_LT(PositionSeconds(stream), 0.1);
 }
 
-// A header that promises more than the file holds: once the stream has run
-// out, its length is what it really had, so the position reaches it.
-TEST_F(EnginePlayback, AStreamThatEndsEarlyTakesItsRealLength) {
+// An Info header that promises more frames than the file holds is not
+// believed: the length is what really plays, and the position reaches it.
+TEST_F(EnginePlayback, AHeaderThatPromisesTooMuchIsNotBelieved) {
   QByteArray bytes = test::ReadFile(Fixture("cbr128_5s.mp3"));
   const qsizetype info = bytes.indexOf("Info");
   ASSERT_GT(info, 0);
@@ -131,13 +131,16 @@ TEST_F(EnginePlayback, AStreamThatEndsEarlyTakesItsRealLength) {
 
   stream_ = test::OpenStream(path);
   ASSERT_NE(stream_, 0u);
-  const std::uint64_t promised = BASS_StreamGetLength(stream_);
-  const auto real = static_cast<std::uint64_t>(test::DecodedFrames(path)) * 4;
-  ASSERT_GT(promised, real + 100 * 1152 * 4);
+  const std::uint64_t length = BASS_StreamGetLength(stream_);
+  const HSTREAM original = test::OpenStream(Fixture("cbr128_5s.mp3"));
+  // Not trimmed by the header's encoder delay: two frames longer at most.
+  EXPECT_NEAR(static_cast<double>(length), static_cast<double>(BASS_StreamGetLength(original)), 2 * 1152 * 4);
+  BASS_StreamFree(original);
+  EXPECT_EQ(length, static_cast<std::uint64_t>(test::DecodedFrames(path)) * 4);
   ASSERT_TRUE(BASS_StreamPlay(stream_, false, 0));
-  ASSERT_TRUE(BASS_ChannelSetPosition(stream_, real - BASS_ChannelSeconds2Bytes(stream_, 0.3f)));
-  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream_) == real; }));
-  EXPECT_EQ(BASS_StreamGetLength(stream_), real);
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream_, length - BASS_ChannelSeconds2Bytes(stream_, 0.3f)));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream_) == length; }));
+  EXPECT_EQ(BASS_StreamGetLength(stream_), length);
 }
 
 TEST_F(EnginePlayback, MpegStreamEndsAtTheLengthItReported) {

@@ -34,14 +34,20 @@ class FileSource final : public ByteSource {
         const std::size_t run = wanted / kBlockSize * kBlockSize;
         const ssize_t got = ::pread(fd_, out + done, run, static_cast<off_t>(offset_ + position_));
         if (got < 0) return done > 0 ? static_cast<std::int64_t>(done) : -1;
-        if (got == 0) break;
+        if (got == 0) {
+          shrunk_ = true;
+          break;
+        }
         done += static_cast<std::size_t>(got);
         position_ += static_cast<std::uint64_t>(got);
         continue;
       }
       if (block == nullptr) block = Load(index);
       if (block == nullptr) return done > 0 ? static_cast<std::int64_t>(done) : -1;
-      if (within >= block->length) break;  // the file is shorter than it was
+      if (within >= block->length) {
+        shrunk_ = true;
+        break;
+      }
       const std::size_t run = std::min(wanted, block->length - within);
       std::memcpy(out + done, block->bytes.data() + within, run);
       done += run;
@@ -85,6 +91,7 @@ class FileSource final : public ByteSource {
     block.index = index;
     block.length = got;
     recent_ = 1 - recent_;
+    if (got < length) shrunk_ = true;
     return got == 0 ? nullptr : &block;
   }
 
@@ -117,7 +124,10 @@ class MemorySource final : public ByteSource {
 
 std::unique_ptr<ByteSource> ByteSource::OpenFile(const char* path, std::uint64_t offset, std::uint64_t length) {
   if (path == nullptr || *path == '\0') return nullptr;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO or a device named like audio cannot hang the
+  // caller in open(); it is then turned away by the check on the descriptor.
+  // Reads of a regular file never block, whatever the flag says.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < offset) {

@@ -26,6 +26,8 @@ class ByteSource {
   std::int64_t Seek(std::int64_t offset, int whence);
   std::int64_t Tell() const { return position_; }
   std::uint64_t Size() const { return size_; }
+  // True once a read found the file shorter than it was when opened.
+  bool Shrunk() const { return shrunk_; }
 
  protected:
   explicit ByteSource(std::uint64_t size) : size_(size) {}
@@ -33,6 +35,7 @@ class ByteSource {
 
   std::uint64_t size_;
   std::uint64_t position_ = 0;
+  bool shrunk_ = false;
 };
 
 }  // namespace zefo::engine

@@ -3,6 +3,7 @@
 #include "playback/engine/mpeg_decoder.h"
 
 #include "playback/engine/byte_source.h"
+#include "playback/engine/exact_length.h"
 
 #include <mpg123.h>
 
@@ -41,9 +42,8 @@ class MpegDecoder final : public Decoder {
   std::uint32_t ChannelType() const override { return ctype_; }
 
   std::uint64_t LengthFrames() override {
-    if (ended_) return endFrame_;
-    // Without an Info/Xing header the length is a guess from the first frame;
-    // a scan of the frame headers makes it exact.
+    // Without an Info/Xing header that fits the file the length is a guess
+    // from the first frame; a scan of the frame headers makes it exact.
     if (!lengthExact_) {
       mpg123_scan(handle_);
       lengthExact_ = true;
@@ -68,12 +68,7 @@ class MpegDecoder final : public Decoder {
       ended_ = true;
       break;
     }
-    const std::size_t framesDone = done / format_.FrameBytes();
-    if (ended_) {
-      const off_t at = mpg123_tell(handle_);
-      endFrame_ = at > 0 ? static_cast<std::uint64_t>(at) : framesDone;
-    }
-    return framesDone;
+    return done / format_.FrameBytes();
   }
 
   bool Seek(std::uint64_t frame) override {
@@ -89,7 +84,6 @@ class MpegDecoder final : public Decoder {
   std::uint32_t ctype_;
   bool lengthExact_;
   bool ended_ = false;
-  std::uint64_t endFrame_ = 0;
 };
 
 }  // namespace
@@ -128,7 +122,9 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
   mpg123_format_none(handle);
   mpg123_format(handle, rate, channels, encoding);
   PcmFormat format{static_cast<std::uint32_t>(rate), static_cast<std::uint32_t>(channels), 2};
-  return std::make_unique<MpegDecoder>(handle, std::move(source), format, channelType, lengthDeclared);
+  const ByteSource& read = *source;
+  return HoldToItsLength(
+      std::make_unique<MpegDecoder>(handle, std::move(source), format, channelType, lengthDeclared), read);
 }
 
 }  // namespace zefo::engine

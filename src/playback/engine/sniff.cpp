@@ -15,6 +15,8 @@ constexpr std::size_t kProbeBytes = 12 * 1024;
 constexpr std::size_t kSyncSearchBytes = 4096;
 constexpr int kFramesInARun = 3;
 constexpr int kMaxId3v2Tags = 8;
+// What may follow the last frame besides audio: ID3v1, Lyrics3 and APE tags.
+constexpr std::uint64_t kTagSlackBytes = 16 * 1024;
 
 // kbit/s by [version 1 or 2/2.5][layer - 1][index 1..14]
 constexpr std::uint16_t kBitrates[2][3][15] = {
@@ -59,9 +61,23 @@ std::uint32_t BigEndian32(const unsigned char* b) {
   return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
 }
 
-// The audio bytes an Info/Xing/VBRI header in the frame at `at` announces
-// (0 when unknown), or nullopt when the frame carries no frame count.
-std::optional<std::uint32_t> DeclaredBytes(const std::vector<unsigned char>& data, std::size_t at) {
+std::uint32_t FrameBytesAt(int version, int layer, std::uint32_t rate, int bitrateIndex, int padding) {
+  const std::uint32_t bitrate = 1000u * kBitrates[version == 1 ? 0 : 1][layer - 1][bitrateIndex];
+  const auto pad = static_cast<std::uint32_t>(padding);
+  if (layer == 1) return (12 * bitrate / rate + pad) * 4;
+  if (layer == 3 && version != 1) return 72 * bitrate / rate + pad;
+  return 144 * bitrate / rate + pad;
+}
+
+struct DeclaredCounts {
+  std::uint32_t frames = 0;
+  std::optional<std::uint32_t> bytes;  // the audio bytes, when the header gives them
+  bool constantBitRate = false;        // an Info header: every frame has the first one's bit rate
+};
+
+// The frame count (and byte count) an Info/Xing/VBRI header in the frame at
+// `at` declares; nothing when the frame carries no frame count.
+std::optional<DeclaredCounts> DeclaredByHeader(const std::vector<unsigned char>& data, std::size_t at) {
   const MpegHeader header = ParseMpegHeader(&data[at]);
   if (header.layer != 3) return std::nullopt;
   const std::size_t sideInfo = header.version == 1 ? (header.mono ? 17 : 32) : (header.mono ? 9 : 17);
@@ -69,15 +85,47 @@ std::optional<std::uint32_t> DeclaredBytes(const std::vector<unsigned char>& dat
   if (xing + 16 <= data.size() &&
       (std::memcmp(&data[xing], "Xing", 4) == 0 || std::memcmp(&data[xing], "Info", 4) == 0)) {
     const std::uint32_t flags = BigEndian32(&data[xing + 4]);
-    if ((flags & 1) == 0 || BigEndian32(&data[xing + 8]) == 0) return std::nullopt;
-    return (flags & 2) != 0 ? BigEndian32(&data[xing + 12]) : 0;
+    if ((flags & 1) == 0) return std::nullopt;
+    DeclaredCounts counts{BigEndian32(&data[xing + 8]), std::nullopt, data[xing] == 'I'};
+    if ((flags & 2) != 0) counts.bytes = BigEndian32(&data[xing + 12]);
+    return counts;
   }
   const std::size_t vbri = at + 4 + 32;
   if (vbri + 18 <= data.size() && std::memcmp(&data[vbri], "VBRI", 4) == 0) {
-    if (BigEndian32(&data[vbri + 14]) == 0) return std::nullopt;
-    return BigEndian32(&data[vbri + 10]);
+    return DeclaredCounts{BigEndian32(&data[vbri + 14]), BigEndian32(&data[vbri + 10]), false};
   }
   return std::nullopt;
+}
+
+// Whether the declared counts fit the `available` bytes from the frame at `at`
+// on: the file holds the bytes declared (all of it, less its tags, when no
+// byte count is given) and not much more, and every frame lies between the
+// smallest and the largest frame the stream's version, layer and rate allow,
+// or has the first frame's size under an Info header (constant bit rate).
+// Without a byte count only a constant bit rate tells what the frames take. A damaged or forged header that claims hours for a
+// short file, or a file cut short, fails this, and the length then comes
+// from a scan of the frames.
+bool DeclaredLengthFits(const std::vector<unsigned char>& data, std::size_t at, std::uint64_t available) {
+  const std::optional<DeclaredCounts> declared = DeclaredByHeader(data, at);
+  if (!declared || declared->frames == 0) return false;
+  const MpegHeader header = ParseMpegHeader(&data[at]);
+  const std::uint64_t frames = declared->frames;
+  std::uint64_t smallest = FrameBytesAt(header.version, header.layer, header.rate, 1, 0);
+  std::uint64_t largest = FrameBytesAt(header.version, header.layer, header.rate, 14, 1);
+  std::uint64_t audio = available;
+  if (declared->bytes) {
+    audio = *declared->bytes;
+  } else if (!declared->constantBitRate) {
+    return false;
+  }
+  if (declared->constantBitRate) {
+    smallest = header.frameBytes - ((data[at + 2] >> 1) & 1);
+    largest = smallest + 1;
+  }
+  // The header's own frame, and the tags after the last one.
+  const std::uint64_t slack = largest + kTagSlackBytes;
+  return audio <= available && available <= audio + slack && frames * smallest <= audio &&
+         audio <= (frames + 1) * largest + slack;
 }
 
 }  // namespace
@@ -96,16 +144,8 @@ MpegHeader ParseMpegHeader(const unsigned char* b) {
   }
   const int version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
   const int layer = 4 - layerBits;
-  const std::uint32_t bitrate = 1000u * kBitrates[version == 1 ? 0 : 1][layer - 1][bitrateIndex];
   const std::uint32_t rate = kRates[rateIndex] / (version == 1 ? 1 : version == 2 ? 2 : 4);
-  std::uint32_t bytes = 0;
-  if (layer == 1) {
-    bytes = (12 * bitrate / rate + static_cast<std::uint32_t>(padding)) * 4;
-  } else if (layer == 3 && version != 1) {
-    bytes = 72 * bitrate / rate + static_cast<std::uint32_t>(padding);
-  } else {
-    bytes = 144 * bitrate / rate + static_cast<std::uint32_t>(padding);
-  }
+  const std::uint32_t bytes = FrameBytesAt(version, layer, rate, bitrateIndex, padding);
   h.version = version;
   h.layer = layer;
   h.mono = (b[3] >> 6) == 3;
@@ -146,9 +186,8 @@ Sniffed SniffContent(ByteSource& source) {
       if (head[at] == 0xFF && FrameRunAt(head, at, wholeFile)) {
         result.container = Container::Mpeg;
         result.mpegLayer = ParseMpegHeader(&head[at]).layer;
-        const auto declared = DeclaredBytes(head, at);
         const std::uint64_t available = source.Size() - std::min<std::uint64_t>(source.Size(), start + at);
-        result.mpegLengthDeclared = declared && *declared <= available;
+        result.mpegLengthDeclared = DeclaredLengthFits(head, at, available);
         break;
       }
     }

@@ -11,9 +11,9 @@ class ByteSource;
 struct Sniffed {
   Container container = Container::Unknown;
   int mpegLayer = 0;  // 1..3 for Container::Mpeg
-  // An Info, Xing or VBRI header in the first frame gives the frame count, and
-  // the file holds all the bytes that header announces: the decoder's length
-  // is exact without a scan.
+  // An Info, Xing or VBRI header in the first frame gives the frame count,
+  // and that count agrees with the file's size at the stream's bit rates:
+  // the decoder's length is exact without a scan.
   bool mpegLengthDeclared = false;
 };
 

@@ -4,17 +4,23 @@
 
 #include "playback/engine/bass.h"
 #include "playback/engine/byte_source.h"
+#include "playback/engine/exact_length.h"
 
 #include <vorbis/vorbisfile.h>
 
 #include <bit>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace zefo::engine {
 namespace {
 
 constexpr std::uint32_t kCtypeOgg = BASS_CTYPE_STREAM_OGG;
 constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+// A Vorbis packet of a single byte decodes to at most 4096 frames.
+constexpr std::uint64_t kMostFramesPerByte = 4096;
+constexpr std::size_t kCountFrames = 4096;
 
 size_t ReadCallback(void* buffer, size_t size, size_t count, void* handle) {
   if (size == 0) return 0;
@@ -42,14 +48,25 @@ class VorbisDecoder final : public Decoder {
     const vorbis_info* info = ov_info(&file_, 0);
     if (info == nullptr || info->channels <= 0 || info->rate <= 0) return false;
     format_ = PcmFormat{static_cast<std::uint32_t>(info->rate), static_cast<std::uint32_t>(info->channels), 2};
-    const ogg_int64_t total = ov_pcm_total(&file_, -1);
-    length_ = total > 0 ? static_cast<std::uint64_t>(total) : 0;
     return true;
   }
 
   PcmFormat Format() const override { return format_; }
   std::uint32_t ChannelType() const override { return kCtypeOgg; }
-  std::uint64_t LengthFrames() override { return length_; }
+  std::uint64_t LengthFrames() override {
+    if (length_) return *length_;
+    // The links of a chained file play while they keep the first one's format.
+    std::uint64_t total = 0;
+    for (int link = 0; link < ov_streams(&file_) && SameFormat(ov_info(&file_, link)); ++link) {
+      const ogg_int64_t frames = ov_pcm_total(&file_, link);
+      if (frames > 0) total += static_cast<std::uint64_t>(frames);
+    }
+    // The length comes from the granule positions of the pages; where they
+    // promise more than any Vorbis data of this size can hold, they are
+    // damaged, and the length is what decodes.
+    length_ = total <= source_->Size() * kMostFramesPerByte ? total : CountDecodedFrames();
+    return *length_;
+  }
 
   std::size_t Read(void* out, std::size_t frames) override {
     auto* bytes = static_cast<char*>(out);
@@ -59,17 +76,9 @@ class VorbisDecoder final : public Decoder {
       int section = 0;
       const long got = ov_read(&file_, bytes + done, static_cast<int>(wanted - done), kBigEndian, 2, 1, &section);
       if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
-      if (got <= 0) {
-        Ended();
-        break;
-      }
-      const vorbis_info* info = ov_info(&file_, section);
-      if (info == nullptr || static_cast<std::uint32_t>(info->channels) != format_.channels ||
-          static_cast<std::uint32_t>(info->rate) != format_.rate) {
-        // A chained stream whose next part has another format ends here.
-        Ended();
-        break;
-      }
+      if (got <= 0) break;
+      // A chained stream whose next part has another format ends here.
+      if (!SameFormat(ov_info(&file_, section))) break;
       done += static_cast<std::size_t>(got);
     }
     return done / format_.FrameBytes();
@@ -80,25 +89,34 @@ class VorbisDecoder final : public Decoder {
   }
 
  private:
-  void Ended() {
-    // A truncated file ends before the last granule position it announced.
-    const ogg_int64_t at = ov_pcm_tell(&file_);
-    if (at >= 0) length_ = static_cast<std::uint64_t>(at);
+  bool SameFormat(const vorbis_info* info) const {
+    return info != nullptr && static_cast<std::uint32_t>(info->channels) == format_.channels &&
+           static_cast<std::uint32_t>(info->rate) == format_.rate;
+  }
+
+  std::uint64_t CountDecodedFrames() {
+    std::vector<unsigned char> buffer(kCountFrames * format_.FrameBytes());
+    std::uint64_t frames = 0;
+    if (ov_pcm_seek(&file_, 0) != 0 && ov_raw_seek(&file_, 0) != 0) return 0;
+    while (const std::size_t got = Read(buffer.data(), kCountFrames)) frames += got;
+    ov_raw_seek(&file_, 0);
+    return frames;
   }
 
   std::unique_ptr<ByteSource> source_;
   OggVorbis_File file_{};
   bool open_ = false;
   PcmFormat format_;
-  std::uint64_t length_ = 0;
+  std::optional<std::uint64_t> length_;
 };
 
 }  // namespace
 
 std::unique_ptr<Decoder> OpenVorbisDecoder(std::unique_ptr<ByteSource> source) {
+  const ByteSource& read = *source;
   auto decoder = std::make_unique<VorbisDecoder>(std::move(source));
   if (!decoder->Open()) return nullptr;
-  return decoder;
+  return HoldToItsLength(std::move(decoder), read);
 }
 
 }  // namespace zefo::engine

@@ -4,6 +4,7 @@
 
 #include "playback/engine/bass.h"
 #include "playback/engine/byte_source.h"
+#include "playback/engine/exact_length.h"
 
 #include <sndfile.h>
 
@@ -14,6 +15,7 @@ namespace zefo::engine {
 namespace {
 
 constexpr std::uint32_t kCtypeWav = BASS_CTYPE_STREAM_WAV;
+constexpr std::size_t kCountFrames = 4096;
 
 sf_count_t LengthCallback(void* handle) { return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->Size()); }
 sf_count_t SeekCallback(sf_count_t offset, int whence, void* handle) {
@@ -42,7 +44,12 @@ class WaveDecoder final : public Decoder {
 
   PcmFormat Format() const override { return format_; }
   std::uint32_t ChannelType() const override { return kCtypeWav; }
-  std::uint64_t LengthFrames() override { return length_; }
+  std::uint64_t LengthFrames() override {
+    // Even the most compressed WAV data takes a bit per sample; a header that
+    // promises more frames than that is damaged, and the length is what decodes.
+    if (length_ * format_.channels > source_->Size() * 8) length_ = CountDecodedFrames();
+    return length_;
+  }
 
   std::size_t Read(void* out, std::size_t frames) override {
     if (format_.bytesPerSample == 2) {
@@ -66,6 +73,19 @@ class WaveDecoder final : public Decoder {
   }
 
  private:
+  std::uint64_t CountDecodedFrames() {
+    std::vector<short> buffer(kCountFrames * format_.channels);
+    std::uint64_t frames = 0;
+    if (sf_seek(file_, 0, SEEK_SET) < 0) return 0;
+    for (;;) {
+      const sf_count_t got = sf_readf_short(file_, buffer.data(), static_cast<sf_count_t>(kCountFrames));
+      if (got <= 0) break;
+      frames += static_cast<std::uint64_t>(got);
+    }
+    sf_seek(file_, 0, SEEK_SET);
+    return frames;
+  }
+
   std::unique_ptr<ByteSource> source_;
   SNDFILE* file_;
   PcmFormat format_;
@@ -86,7 +106,8 @@ std::unique_ptr<Decoder> OpenWaveDecoder(std::unique_ptr<ByteSource> source) {
     sf_close(file);
     return nullptr;
   }
-  return std::make_unique<WaveDecoder>(std::move(source), file, info);
+  const ByteSource& read = *source;
+  return HoldToItsLength(std::make_unique<WaveDecoder>(std::move(source), file, info), read);
 }
 
 }  // namespace zefo::engine

@@ -23,8 +23,10 @@ QByteArray JoinedParams();
 // Records the process's arguments (argv[0] included) for JoinedParams.
 void SetCommandLine(int argc, const char* const* argv);
 // The per-user runtime folder "$XDG_RUNTIME_DIR/zefo" (mode 0700), created
-// when missing; a private folder under the temporary folder when there is no
-// usable runtime folder. Empty when none can be made.
+// when missing. Without a usable runtime folder, one only this user can
+// make: "$XDG_STATE_HOME/zefo/runtime-<host>" (~/.local/state by default).
+// Each level of Zefo's own must be a real folder of this user, not a
+// symbolic link. Empty when none can be made.
 QString RuntimeDir();
 
 }  // namespace zefo

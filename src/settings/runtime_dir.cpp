@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,14 @@ bool MakePrivateFolder(const QByteArray& path) {
   return ok;
 }
 
+// Creates `path` and the folders above it that are missing, mode 0700.
+bool MakeFolders(const QByteArray& path) {
+  for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+    ::mkdir(path.left(slash).constData(), 0700);
+  ::mkdir(path.constData(), 0700);
+  return IsUsableBase(path);
+}
+
 }  // namespace
 
 QString RuntimeDir() {
@@ -37,9 +46,15 @@ QString RuntimeDir() {
     const QByteArray folder = base + "/zefo";
     if (MakePrivateFolder(folder)) return QFile::decodeName(folder);
   }
-  const QByteArray fallback =
-      QFile::encodeName(QDir::tempPath()) + "/zefo-runtime-" + QByteArray::number(::geteuid());
-  return MakePrivateFolder(fallback) ? QFile::decodeName(fallback) : QString();
+  // Not the shared temporary folder, where another user could make the
+  // folder first and so switch the single instance off: the user's own state
+  // folder, one per machine for a home shared between machines.
+  QByteArray state = qgetenv("XDG_STATE_HOME");
+  if (!state.startsWith('/')) state = QFile::encodeName(QDir::homePath()) + "/.local/state";
+  const QByteArray zefo = state + "/zefo";
+  const QByteArray folder = zefo + "/runtime-" + QFile::encodeName(QSysInfo::machineHostName());
+  if (!MakeFolders(state) || !MakePrivateFolder(zefo) || !MakePrivateFolder(folder)) return QString();
+  return QFile::decodeName(folder);
 }
 
 }  // namespace zefo

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 
 #include <csignal>
 #include <cstring>
@@ -271,6 +272,9 @@ TEST(Startup, SecondStartGivesUpOnAReceiverThatNeverReplies) {
   EXPECT_EQ(ReadFile(paths.handoff), "/music/song.mp3\r\n");
 }
 
+// Without a runtime folder the instances meet in the user's own state
+// folder. A folder another user made in the shared temporary folder, where
+// the fallback used to be, no longer switches the single instance off.
 TEST(Startup, WithoutAUsableRuntimeDirTheInstancesStillMeet) {
   for (const bool unset : {false, true}) {
     SCOPED_TRACE(unset ? "XDG_RUNTIME_DIR unset" : "XDG_RUNTIME_DIR empty");
@@ -278,13 +282,19 @@ TEST(Startup, WithoutAUsableRuntimeDirTheInstancesStillMeet) {
     QProcessEnvironment env = user.Environment();
     const QString tmp = NewTempDir("tmp");
     env.insert("TMPDIR", tmp);
+    env.remove("XDG_STATE_HOME");
     if (unset) {
       env.remove("XDG_RUNTIME_DIR");
     } else {
       env.insert("XDG_RUNTIME_DIR", "");
     }
+    if (::geteuid() == 0) {
+      const QByteArray squatted = QFile::encodeName(tmp + "/zefo-runtime-" + QString::number(::geteuid()));
+      ASSERT_EQ(::mkdir(squatted.constData(), 0700), 0);
+      ASSERT_EQ(::chown(squatted.constData(), 65534, 65534), 0);
+    }
     auto first = StartZefo(env);
-    const QString fallback = tmp + "/zefo-runtime-" + QString::number(::geteuid());
+    const QString fallback = user.home + "/.local/state/zefo/runtime-" + QSysInfo::machineHostName();
     const QString lock = InstancePaths::In(fallback).lock;
     ASSERT_TRUE(WaitForFirstInstance(*first, lock));
     struct stat st {};
@@ -292,7 +302,7 @@ TEST(Startup, WithoutAUsableRuntimeDirTheInstancesStillMeet) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     EXPECT_EQ(RunToEnd(env, {}).exitCode, 0);
-    EXPECT_EQ(user.Messages(), QStringList{kWarningLine});
+    EXPECT_EQ(user.Messages(), QStringList{kWarningLine}) << "the second start found the first";
     EXPECT_EQ(Terminate(*first), 0);
   }
 }

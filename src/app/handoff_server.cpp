@@ -14,13 +14,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zefo {
 
 namespace {
 
-constexpr int kBacklog = 32;
-// Same-user peers beyond this many unanswered connections are refused.
+// Room for a burst of second starts while a hand-off is being handled.
+constexpr int kBacklog = 128;
+// Beyond this many unanswered connections, peers wait in the backlog.
 constexpr int kMaxOpenConnections = 64;
 // After accept fails for lack of descriptors, the listener rests this long.
 constexpr int kAcceptRetryMs = 100;
@@ -63,6 +65,7 @@ HandoffServer::HandoffServer(const QString& socketPath, QObject* parent) : QObje
 }
 
 HandoffServer::~HandoffServer() {
+  for (const int fd : waiting_) ::close(fd);
   if (listenFd_ < 0) return;
   ::close(listenFd_);
   struct stat st {};
@@ -108,30 +111,39 @@ bool HandoffServer::Listen(const QByteArray& path) {
 }
 
 void HandoffServer::AcceptPending() {
-  for (;;) {
+  while (open_ < kMaxOpenConnections) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) {
         // Out of descriptors or memory: the pending peer would wake us at once again.
         acceptor_->setEnabled(false);
-        QTimer::singleShot(kAcceptRetryMs, acceptor_, [notifier = acceptor_] { notifier->setEnabled(true); });
+        QTimer::singleShot(kAcceptRetryMs, acceptor_, [this] { acceptor_->setEnabled(open_ < kMaxOpenConnections); });
       }
       return;
     }
-    if (open_ >= kMaxOpenConnections || !PeerIsSameUser(fd)) {
+    if (!PeerIsSameUser(fd)) {
       ::close(fd);
       continue;
     }
     ++open_;
     auto* peer = new HandoffConnection(fd, this);
+    connections_.append(peer);
     connect(&peer->readable(), &QSocketNotifier::activated, this, [this, peer] { ReadMessage(peer); });
-    // A peer that does not complete its line in time is dropped.
-    connect(&peer->deadline(), &QTimer::timeout, this, [this, peer] { Drop(peer); });
+    // A peer that does not complete its line in time is dropped; what it has
+    // sent by then is read first, so a line that waited for us is never lost.
+    connect(&peer->deadline(), &QTimer::timeout, this, [this, peer] {
+      ReadMessage(peer);
+      if (connections_.contains(peer)) Drop(peer);
+    });
+    ReadMessage(peer);
   }
+  // Further peers wait in the backlog until a connection is done with.
+  acceptor_->setEnabled(false);
 }
 
 void HandoffServer::ReadMessage(HandoffConnection* peer) {
+  if (!connections_.contains(peer)) return;
   bool ended = false;  // the peer closed its side, or the connection failed
   while (peer->received.size() <= kMaxHandoffMessage) {
     char buffer[kMaxHandoffMessage + 1];
@@ -157,28 +169,60 @@ void HandoffServer::ReadMessage(HandoffConnection* peer) {
   }
 }
 
-void HandoffServer::Drop(HandoffConnection* peer) {
-  --open_;
-  ::close(peer->TakeFd());
-  peer->deleteLater();
-}
-
-void HandoffServer::Handle(HandoffConnection* peer) {
-  // One hand-off per connection, also when a handler runs a nested event
-  // loop; the descriptor lives on this stack frame until the reply.
+int HandoffServer::Release(HandoffConnection* peer) {
+  connections_.removeOne(peer);
   --open_;
   const int fd = peer->TakeFd();
   peer->deleteLater();
-  struct ReplyWhenDone {
-    int fd;
-    // Also when a handler throws: the error goes on to the event loop's box,
-    // and the sender still gets its answer. A sender gone already costs no SIGPIPE.
-    ~ReplyWhenDone() {
-      ::send(fd, kHandoffReply, sizeof kHandoffReply - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-      ::close(fd);
+  if (listenFd_ >= 0 && !acceptor_->isEnabled()) {
+    // Accepting again picks up the peers that waited in the backlog.
+    acceptor_->setEnabled(true);
+    QTimer::singleShot(0, this, &HandoffServer::AcceptPending);
+  }
+  return fd;
+}
+
+void HandoffServer::Drop(HandoffConnection* peer) { ::close(Release(peer)); }
+
+void HandoffServer::Handle(HandoffConnection* peer) {
+  waiting_.push_back(Release(peer));
+  RunHandlers();
+}
+
+void HandoffServer::RunHandlers() {
+  // A line that completes while a handler runs (a nested event loop) waits
+  // for the next round: its hand-off file may be newer than what is loading.
+  if (handling_) return;
+  handling_ = true;
+  struct Done {
+    HandoffServer* server;
+    ~Done() {
+      server->handling_ = false;
+      // A handler that threw leaves the next round to the event loop.
+      if (!server->waiting_.empty()) QTimer::singleShot(0, server, &HandoffServer::RunHandlers);
     }
-  } reply{fd};
-  emit handoffRequested();
+  } done{this};
+  while (!waiting_.empty()) {
+    // Complete lines already there, also of peers still in the backlog, join
+    // this round: each sender wrote its hand-off file before its line, so
+    // one run of the handlers serves them all.
+    if (acceptor_->isEnabled()) AcceptPending();
+    for (HandoffConnection* other : QList<HandoffConnection*>(connections_)) ReadMessage(other);
+    // Also when a handler throws: the error goes on to the event loop's box,
+    // and the senders still get their answer. A sender gone already costs no SIGPIPE.
+    struct ReplyWhenDone {
+      std::vector<int> fds;
+      ~ReplyWhenDone() {
+        for (const int fd : fds) {
+          ::send(fd, kHandoffReply, sizeof kHandoffReply - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+          ::close(fd);
+        }
+      }
+    } replies{std::exchange(waiting_, {})};
+    emit handoffRequested();
+    // The time the others waited for this round is not theirs to lose.
+    for (HandoffConnection* other : connections_) other->deadline().start(kHandoffReadTimeoutMs);
+  }
 }
 
 }  // namespace zefo

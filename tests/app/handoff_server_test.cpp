@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -118,6 +119,31 @@ TEST(HandoffServer, RepliesOnlyAfterTheHandlerHasRun) {
   sender.join();
   EXPECT_EQ(handledWhenReplied, 1);
   EXPECT_EQ(handled, 1);
+}
+
+// A peer whose line arrives while another hand-off is being handled, for
+// longer than a peer has to complete its line, is served, not dropped; and
+// lines that are complete when a round starts share that round.
+TEST(HandoffServer, ALineThatWaitedForABusyHandlerIsStillAnswered) {
+  const QString path = SocketPath();
+  HandoffServer server(path);
+  int rounds = 0;
+  RawPeer early(path);  // connected first, its line comes only later
+  RawPeer busy(path);
+  RawPeer other(path);
+  ASSERT_TRUE(early.connected() && busy.connected() && other.connected());
+  QObject::connect(&server, &HandoffServer::handoffRequested, [&] {
+    if (++rounds > 1) return;
+    early.Send(kHandoffMessage);
+    other.Send(kHandoffMessage);
+    QThread::msleep(kHandoffReadTimeoutMs + 500);
+  });
+  QTest::qWait(100);  // all three accepted
+  busy.Send(kHandoffMessage);
+  EXPECT_EQ(busy.ReadUntilClosed(), kHandoffReply);
+  EXPECT_EQ(early.ReadUntilClosed(), kHandoffReply);
+  EXPECT_EQ(other.ReadUntilClosed(), kHandoffReply);
+  EXPECT_EQ(rounds, 2) << "the two lines that waited share one round";
 }
 
 TEST(HandoffServer, DropsBadMessagesAndKeepsWorking) {

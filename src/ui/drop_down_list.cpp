@@ -3,10 +3,33 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
 
 namespace zefo {
 
-DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+namespace {
+
+// Styles that open a selection-only list as a menu around the current item
+// (Fusion among them) make it as tall as the screen and ignore
+// maxVisibleItems; this one keeps the application's style for everything
+// but that.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  auto* style = new ListPopupStyle;
+  style->setParent(this);
+  setStyle(style);
+}
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();

@@ -1,7 +1,8 @@
 #pragma once
 
 // A selection-only drop-down list that drops down as soon as the user types,
-// so the typed letters search the open list; a choice closes it.
+// so the typed letters search the open list; a choice closes it. The open
+// list is a few rows high (maxVisibleItems), scrolling, under the control.
 
 #include <QComboBox>
 

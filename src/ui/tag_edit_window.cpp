@@ -9,11 +9,10 @@
 #include "ui/screen_centre.h"
 #include "ui/show_in_front.h"
 
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 
 #include <limits>
@@ -76,9 +75,6 @@ TTagEdit::TTagEdit(QWidget* parent)
   setTabOrder(CancelEdit, Agree);
   setTabOrder(Agree, idYear);
 
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WindowShortcut);
-  connect(escape, &QShortcut::activated, CancelEdit, &QPushButton::click);
   connect(Agree, &QPushButton::clicked, this, [this] { RunGuarded([this] { AgreeClick(); }); });
   connect(CancelEdit, &QPushButton::clicked, this, &TTagEdit::CancelEditClick);
   connect(idGenre, &QComboBox::currentIndexChanged, this, &TTagEdit::idGenreChange);
@@ -134,6 +130,16 @@ void TTagEdit::SetForm(const TagForm& form) {
   idGenre->setCurrentIndex(form.genre);
   idGenreLabel->setText(GenreLabelText(idGenre->currentIndex()));
   idYear->setValue(form.year);
+}
+
+// Esc presses Cancel as a dialog's Esc does: as a key that no control took,
+// so the open genre list closes on it first without closing the editor.
+void TTagEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CancelEdit->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TTagEdit::idGenreChange() { idGenreLabel->setText(GenreLabelText(idGenre->currentIndex())); }

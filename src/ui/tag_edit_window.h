@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,9 @@ class TTagEdit : public QWidget {
   // The fields as they stand, and filling them.
   TagForm Form() const;
   void SetForm(const TagForm& form);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The controls, named as the window's design names them (their objectName too).

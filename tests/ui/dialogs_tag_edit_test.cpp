@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -154,6 +155,43 @@ TEST_F(TagEditWindow, TypingInTheGenreListDropsItDownAndSearchesIt) {
   EXPECT_EQ(test::Child<DropDownList>(window_, "idGenre")->view()->currentIndex().row(), 39);  // "Шум"
   test::Child<DropDownList>(window_, "idGenre")->hidePopup();
   EXPECT_EQ(test::Child<DropDownList>(window_, "idGenre")->currentIndex(), 9);  // nothing chosen yet
+}
+
+TEST_F(TagEditWindow, EscInTheOpenGenreListClosesOnlyTheList) {
+  Open(File("tagged.mp3", QStringLiteral("Было")));
+  QApplication::setActiveWindow(&window_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  test::Child<QLineEdit>(window_, "idTitle")->setText(QStringLiteral("набрано"));
+  auto* genre = test::Child<DropDownList>(window_, "idGenre");
+  genre->setFocus();
+  QTest::keyClick(genre, Qt::Key_F4);  // drops the list down, as the user does
+  ASSERT_TRUE(genre->view()->isVisible());
+  ASSERT_EQ(QApplication::activePopupWidget(), genre->view()->window());
+
+  // The key goes where the open list has the keyboard.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(genre->view()->isVisible());
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_EQ(test::Child<QLineEdit>(window_, "idTitle")->text(), QStringLiteral("набрано"));
+  EXPECT_EQ(genre->currentIndex(), 9);
+
+  // With the list closed, Esc is the Cancel button again.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(window_.isVisible());
+}
+
+TEST_F(TagEditWindow, TheOpenGenreListShowsAFewRowsAsAComboBoxDoes) {
+  Open(File("tagged.mp3", QStringLiteral("Было")));
+  auto* genre = test::Child<DropDownList>(window_, "idGenre");
+  genre->showPopup();
+  ASSERT_TRUE(genre->view()->isVisible());
+  const QWidget* popup = genre->view()->window();
+  const int row = genre->view()->sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  EXPECT_LE(genre->view()->height(), (genre->maxVisibleItems() + 1) * row);
+  EXPECT_LE(popup->height(), genre->screen()->availableGeometry().height() / 2);
+  EXPECT_GE(popup->geometry().top(), genre->mapToGlobal(QPoint(0, genre->height())).y() - 1) << "under the control";
+  genre->hidePopup();
 }
 
 TEST_F(TagEditWindow, TheYearFieldTakesSignsAndLargeNumbersAndCountsOtherTextAsZero) {

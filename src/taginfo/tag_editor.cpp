@@ -6,6 +6,7 @@
 #include "taginfo/info_line.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace zefo {
 
@@ -62,13 +63,21 @@ bool TagEditor::EditedEntryPlays() const {
          player_.trayHint && player_.trayHint() == playlist_.Label(editIndex_);
 }
 
+QString TagNotWrittenText(const QByteArray& path) {
+  const QString name = QFile::decodeName(path);
+  const QFileInfo file(name);
+  if (file.isFile() && file.size() < qint64{sizeof(ID3v1Tag)})
+    return QStringLiteral("Не могу записать тег: файл \"%1\" слишком короткий, в нём нет места для тега "
+                          "(меньше %2 байт)!")
+        .arg(name)
+        .arg(sizeof(ID3v1Tag));
+  return QStringLiteral("Не могу записать тег: файл \"%1\" недоступен для записи!").arg(name);
+}
+
 void TagEditor::Agree(const TagForm& form) {
-  // A file that cannot be opened for writing keeps its old tag; the user is
-  // told so instead of being left to think the tag was saved.
-  if (!WriteTag(editPath_, TagFromForm(form))) {
-    ShowErr(QStringLiteral("Не могу записать тег: файл \"%1\" недоступен для записи!")
-                .arg(QFile::decodeName(editPath_)));
-  }
+  // A file that cannot take the tag keeps its old one; the user is told so
+  // instead of being left to think the tag was saved.
+  if (!WriteTag(editPath_, TagFromForm(form))) ShowErr(TagNotWrittenText(editPath_));
 
   const bool plays = EditedEntryPlays();
   if (plays) infoLine_.BuildInfoText(editPath_, player_.trackSeconds ? player_.trackSeconds() : 0);

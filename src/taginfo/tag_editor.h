@@ -59,9 +59,10 @@ class TagEditor {
   TagForm ShowTag() const;
   // AgreeClick after the window has hidden: writes the tag, then updates the
   // info line, the label, the caption and the tooltip. A file that cannot be
-  // opened for writing keeps its old tag, with a warning box, and the later
-  // steps still run. Throws IoError from a write or read that fails after
-  // the file was opened; the later steps are then skipped.
+  // opened for writing, or is too short to hold a tag, keeps its old tag,
+  // with a warning box naming the reason, and the later steps still run.
+  // Throws IoError from a write or read that fails after the file was
+  // opened; the later steps are then skipped.
   void Agree(const TagForm& form);
 
  private:
@@ -74,6 +75,10 @@ class TagEditor {
   QByteArray editPath_;
   int editIndex_ = -1;
 };
+
+// The warning when WriteTag wrote nothing to `path`: too short to hold a tag
+// (under 128 bytes), or not open for writing.
+QString TagNotWrittenText(const QByteArray& path);
 
 // The record AgreeClick writes: BlankTag, then the fields of `form`.
 ID3v1Tag TagFromForm(const TagForm& form);

@@ -49,8 +49,12 @@ TEST(Cp1251, EveryByteDecodesAndEncodesLikePythonsCodePage) {
     const QString decoded = cp1251::Decode(QByteArrayView(&byte, 1));
     ASSERT_EQ(decoded.size(), 1);
     if (page.chars[b] < 0) {
-      EXPECT_EQ(decoded[0].unicode(), 0xFFFD) << "byte " << b;
-      EXPECT_EQ(cp1251::Encode(decoded), QByteArray("?"));
+      // The one byte the page leaves unassigned stands for its C1 control
+      // and comes back as itself.
+      EXPECT_EQ(b, 0x98);
+      EXPECT_EQ(decoded[0].unicode(), 0x0098) << "byte " << b;
+      EXPECT_EQ(cp1251::ByteOf(0x0098), b);
+      EXPECT_EQ(cp1251::Encode(decoded), QByteArray(1, byte));
       continue;
     }
     EXPECT_EQ(decoded[0].unicode(), page.chars[b]) << "byte " << b;

@@ -28,6 +28,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <cstring>
+
 namespace zefo {
 namespace {
 
@@ -284,6 +286,45 @@ TEST_F(TagEditWindow, SaveHidesTheWindowAndWritesTheFields) {
   EXPECT_EQ(TagYear(tag.Year), 1977);
   EXPECT_EQ(tag.Genre, 3);
   EXPECT_EQ(playlist_.Label(0), QStringLiteral("Исполнитель - Стало, ??:??"));
+}
+
+TEST_F(TagEditWindow, BytesWithoutACharacterSurviveASaveOfTheOtherFields) {
+  // 0x98 is the one byte Windows-1251 leaves without a character.
+  ID3v1Tag tag;
+  BlankTag(tag);
+  std::memcpy(tag.Title, "Old", 3);
+  std::memcpy(tag.Artist, "A\x98" "B", 3);
+  std::memcpy(tag.Album, "\x98\xC0\x98", 3);
+  std::memcpy(tag.Comment, "\x98", 1);
+  const QString name = dir_ + "/odd.mp3";
+  test::WriteFile(name, QByteArray(4000, '\x55') + QByteArray(reinterpret_cast<const char*>(&tag), sizeof tag));
+  const QByteArray path = QFile::encodeName(name);
+  Open(path);
+  test::Child<QLineEdit>(window_, "idTitle")->setText(QStringLiteral("Новое"));
+  QTest::mouseClick(test::Child<QPushButton>(window_, "Agree"), Qt::LeftButton);
+
+  ID3v1Tag saved;
+  ASSERT_TRUE(ReadTag(path, saved));
+  EXPECT_EQ(TagText(saved.Title), QStringLiteral("Новое"));
+  EXPECT_EQ(QByteArray(saved.Artist, 4), QByteArray("A\x98" "B\0", 4));
+  EXPECT_EQ(QByteArray(saved.Album, 4), QByteArray("\x98\xC0\x98\0", 4));
+  EXPECT_EQ(QByteArray(saved.Comment, 2), QByteArray("\x98\0", 2));
+  EXPECT_TRUE(boxes_.isEmpty());
+}
+
+TEST_F(TagEditWindow, SavingToAFileTooShortForATagSaysSo) {
+  const QString name = dir_ + "/tiny.mp3";
+  test::WriteFile(name, QByteArray(100, '\x55'));
+  Open(QFile::encodeName(name));
+  boxes_.clear();  // the no-tag notice
+  QTest::mouseClick(test::Child<QPushButton>(window_, "Agree"), Qt::LeftButton);
+
+  EXPECT_EQ(test::ReadFile(name), QByteArray(100, '\x55'));
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0].caption, QStringLiteral("Ошибка :"));
+  EXPECT_TRUE(boxes_[0].text.contains(QStringLiteral("слишком короткий"))) << boxes_[0].text.toStdString();
+  EXPECT_TRUE(boxes_[0].text.contains(name));
+  EXPECT_FALSE(boxes_[0].text.contains(QStringLiteral("недоступен"))) << boxes_[0].text.toStdString();
 }
 
 TEST_F(TagEditWindow, OpeningAgainReplacesUnsavedInput) {

@@ -8,6 +8,8 @@
 
 namespace zefo::cp1251 {
 
+// Every byte has a character: 0x98, which the code page leaves unassigned,
+// is U+0098, so Encode(Decode(bytes)) gives the bytes back.
 QString Decode(QByteArrayView bytes);
 // Characters without a Windows-1251 form become "?".
 QByteArray Encode(const QString& text);

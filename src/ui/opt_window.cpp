@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFontDialog>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -212,10 +211,7 @@ void TOpt::BuildOptAll() {
 QFontDialog* TOpt::FontDlg() {
   if (fontDlg_ != nullptr) return fontDlg_;
   fontDlg_ = new QFontDialog(this);
-  fontDlg_->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
-  // The list font has no effects: hide the group with underline and strike-out.
-  for (QGroupBox* group : fontDlg_->findChildren<QGroupBox*>())
-    if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+  SetUpPlaylistFontDialog(*fontDlg_);
   return fontDlg_;
 }
 
@@ -312,11 +308,8 @@ void TOpt::PLFontClick() {
   if (player_ == nullptr) return;
   QWidget* list = player_->PlaylistView();
   const double dpi = list->logicalDpiY();
-  // Preset the face really shown: a design face that is not installed would
-  // leave the dialog at its own default, and OK would then change the font.
-  QFont shown = list->font();
-  shown.setFamily(QFontInfo(shown).family());
-  const std::optional<QFont> chosen = AskFont(PlaylistFontChoice(shown, dpi));
+  // The face and style really shown: OK without a change keeps the font.
+  const std::optional<QFont> chosen = AskFont(PlaylistFontPreset(list->font(), dpi));
   if (!chosen) return;
   const QFont font = PlaylistFontChoice(*chosen, dpi);
   list->setFont(font);

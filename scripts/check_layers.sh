@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a header of a folder above it.
 # The floors, bottom first (docs/architecture.md draws them):
-#   1 settings   2 taginfo/tags, playback/engine   3 playlist
+#   1 settings   2 taginfo/tags, playback/engine, ui/file_types   3 playlist
 #   4 taginfo    5 playback   6 app   7 ui
 # A folder includes its own headers and those of lower floors; folders on
 # one floor do not include each other. src/app/main.cpp, where the start-up
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../src"
 floor_of() {
   case "$1" in
     settings) echo 1 ;;
-    taginfo/tags | playback/engine) echo 2 ;;
+    taginfo/tags | playback/engine | ui/file_types) echo 2 ;;
     playlist) echo 3 ;;
     taginfo) echo 4 ;;
     playback) echo 5 ;;

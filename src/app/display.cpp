@@ -1,6 +1,13 @@
 #include "app/display.h"
 
+#include <QGuiApplication>
+#include <QStringList>
+
 #include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace zefo {
 namespace {
@@ -10,8 +17,82 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// Whether a platform the user names in QT_QPA_PLATFORM ("xcb;wayland" is a
+// list tried in order, "xcb:option" carries options) can start.
+bool NamedPlatformStarts(const QByteArray& setting) {
+  for (const QByteArray& entry : setting.split(';')) {
+    const QByteArray name = entry.split(':').first().trimmed();
+    if (name == "xcb" ? XDisplayAnswers() : name.startsWith("wayland") ? WaylandDisplayAnswers() : !name.isEmpty())
+      return true;
+  }
+  return false;
+}
+
+bool& ChoseFor() {
+  static bool chose = false;
+  return chose;
+}
+
 }  // namespace
 
 bool HasGraphicalDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
+
+bool XDisplayAnswers() {
+  if (!IsSet("DISPLAY")) return false;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
+bool WaylandDisplayAnswers() {
+  if (IsSet("WAYLAND_SOCKET")) return true;
+  if (!IsSet("WAYLAND_DISPLAY")) return false;
+  QByteArray path = qgetenv("WAYLAND_DISPLAY");
+  if (!path.startsWith('/')) {
+    if (!IsSet("XDG_RUNTIME_DIR")) return false;
+    path = qgetenv("XDG_RUNTIME_DIR") + '/' + path;
+  }
+  sockaddr_un address{};
+  if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
+  address.sun_family = AF_UNIX;
+  std::copy(path.begin(), path.end(), address.sun_path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answers;
+}
+
+std::optional<QByteArray> ChooseDisplayPlatform() {
+  // Wayland compositors and docks find the window's desktop entry by this.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zefo"));
+  const QByteArray display = qgetenv("DISPLAY");
+  const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+  const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+  if (!named.trimmed().isEmpty()) {
+    if (NamedPlatformStarts(named)) return std::nullopt;
+  } else if (XDisplayAnswers()) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    ChoseFor() = true;
+    return std::nullopt;
+  } else if (WaylandDisplayAnswers()) {
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    ChoseFor() = true;
+    return std::nullopt;
+  }
+  if (display.isEmpty() && wayland.isEmpty())
+    return QByteArray("zefo: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+  QByteArrayList tried;
+  if (!display.isEmpty()) tried.append("the X display " + display);
+  if (!wayland.isEmpty()) tried.append("the Wayland display " + wayland);
+  return "zefo: cannot connect to " + tried.join(" or ") + '\n';
+}
+
+void RestorePlatformChoice() {
+  if (!ChoseFor()) return;
+  qunsetenv("QT_QPA_PLATFORM");
+  ChoseFor() = false;
+}
 
 }  // namespace zefo

@@ -12,20 +12,41 @@
 
 namespace zefo {
 
-bool IsPlaylistParam(const QByteArray& params) { return params.toUpper().contains(".PLF"); }
+bool IsPlaylistParam(const QByteArray& path) { return path.toUpper().contains(".PLF"); }
 
-bool HandoffLineFits(const QByteArray& params) {
-  return IsPlaylistParam(params) || !(params.contains('\r') || params.contains('\n') || params.contains('\x1a'));
+std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files) {
+  for (const QByteArray& path : files) {
+    if (IsPlaylistParam(path)) continue;
+    if (path.contains('\r') || path.contains('\n') || path.contains('\x1a')) return path;
+  }
+  return std::nullopt;
 }
 
-int WriteHandoffFile(const InstancePaths& paths, const QByteArray& params) {
+QByteArray HandoffText(const QByteArrayList& files) {
+  QByteArray text;
+  for (const QByteArray& path : files) {
+    if (!IsPlaylistParam(path)) {
+      text += path + "\r\n";
+      continue;
+    }
+    QFile playlist(QFile::decodeName(path));
+    if (!playlist.open(QIODevice::ReadOnly)) continue;
+    QByteArray lines = playlist.readAll();
+    if (const qsizetype end = lines.indexOf('\x1a'); end >= 0) lines.truncate(end);
+    if (!lines.isEmpty() && !lines.endsWith('\n')) lines += "\r\n";
+    text += lines;
+  }
+  return text;
+}
+
+int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files) {
   const QByteArray handoff = QFile::encodeName(paths.handoff);
   if (handoff.isEmpty()) return ENOENT;
-  if (IsPlaylistParam(params)) {
-    ReplaceFileWithCopyOf(handoff, params);
+  if (files.size() == 1 && IsPlaylistParam(files.first())) {
+    ReplaceFileWithCopyOf(handoff, files.first());
     return 0;
   }
-  return ReplaceFileWith(handoff, params + "\r\n");
+  return ReplaceFileWith(handoff, HandoffText(files));
 }
 
 void NotifyAndWait(const InstancePaths& paths) {
@@ -42,14 +63,14 @@ void NotifyAndWait(const InstancePaths& paths) {
   }
 }
 
-std::optional<int> TryQuickHandOff(const InstancePaths& paths, const QByteArray& params) {
-  if (params.isEmpty() || !HandoffLineFits(params)) return std::nullopt;
+std::optional<int> TryQuickHandOff(const InstancePaths& paths, const QByteArrayList& files) {
+  if (files.isEmpty() || PathThatDoesNotFit(files)) return std::nullopt;
   {
     // A probe only: when it takes the lock, it lets go at once for the player.
     InstanceLock probe;
     if (probe.Acquire(paths.lock) != InstanceLock::State::HeldElsewhere) return std::nullopt;
   }
-  if (WriteHandoffFile(paths, params) != 0) return std::nullopt;
+  if (WriteHandoffFile(paths, files) != 0) return std::nullopt;
   NotifyAndWait(paths);
   return 0;
 }

@@ -1,29 +1,36 @@
 #pragma once
 
-// The sending side of a second start with parameters, without any message
-// box, so that it needs Qt Core alone.
+// The sending side of a second start with files, without any message box,
+// so that it needs Qt Core alone.
 
 #include "app/instance_paths.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <optional>
 
 namespace zefo {
 
-// True when the joined parameters name a playlist: ".PLF" in any letter case,
-// anywhere in them.
-bool IsPlaylistParam(const QByteArray& params);
+// True when a path names a playlist: ".PLF" in any letter case, anywhere in it.
+bool IsPlaylistParam(const QByteArray& path);
 
-// False for an audio path the one-line hand-off file cannot hold: a line
-// break or Ctrl+Z in it would turn it into several entries.
-bool HandoffLineFits(const QByteArray& params);
+// The first audio path the hand-off file cannot hold as one line (a line
+// break or Ctrl+Z in it would turn it into several entries); nothing when
+// every path fits.
+std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files);
 
-// Writes the hand-off file for `params`: a copy of the playlist they name
-// (a failed copy is not an error: the running instance then reloads whatever
-// the file holds), else `params` as its only line, ended by CR LF. Returns 0
-// or the errno of the failed one-line write.
-int WriteHandoffFile(const InstancePaths& paths, const QByteArray& params);
+// The hand-off file for several files, in their order: an audio path is one
+// line ended by CR LF; a playlist gives its own lines as they stand (up to a
+// Ctrl+Z, its last line ended if it was not). A playlist that cannot be read
+// gives nothing.
+QByteArray HandoffText(const QByteArrayList& files);
+
+// Writes the hand-off file for `files`: one playlist alone is copied (a
+// failed copy is not an error: the running instance then reloads whatever
+// the file holds), anything else is written as HandoffText. Returns 0 or the
+// errno of the failed write.
+int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files);
 
 // Notifies the running instance and waits, bounded, for its reply; a running
 // instance that does not answer is reported on standard error.
@@ -32,7 +39,7 @@ void NotifyAndWait(const InstancePaths& paths);
 // The quick road of the `zefo` command: when another instance holds the lock
 // and the hand-off file could be written, notifies it and returns the exit
 // code 0. Nothing otherwise: the player itself must run (and show the box of
-// a failed write or of a start without parameters).
-std::optional<int> TryQuickHandOff(const InstancePaths& paths, const QByteArray& params);
+// a failed write or of a start without files).
+std::optional<int> TryQuickHandOff(const InstancePaths& paths, const QByteArrayList& files);
 
 }  // namespace zefo

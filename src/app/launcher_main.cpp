@@ -1,9 +1,11 @@
-// The `zefo` command. A second start with a file, the road that must be
-// quick, is served here with Qt Core alone; every other start runs the player
-// itself, "zefo-player" beside this program, whose libraries take some twenty
-// milliseconds to load.
+// The `zefo` command. It answers --help and --version itself; a second
+// start with files, the road that must be quick, is served here with Qt Core
+// alone; every other start runs the player itself, "zefo-player" (beside
+// this program, or in the installed layout's libexec folder), whose
+// libraries take some twenty milliseconds to load.
 
 #include "app/handoff_sender.h"
+#include "app/install_layout.h"
 #include "settings/paths.h"
 
 #include <QFile>
@@ -13,11 +15,41 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: zefo [FILE]...\n"
+    "Zefo, a music player: plays MP3, MP2, MP1, Ogg Vorbis and WAV files and\n"
+    "playlists (.plf). Several files are played as one playlist, in order;\n"
+    "when Zefo already runs, they are handed over to it.\n"
+    "\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "  --          end of options: what follows are files\n"
+    "\n"
+    "A file whose name begins with \"-\" is given as ./-name.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   zefo::SetCommandLine(argc, argv);
-  if (const std::optional<int> exitCode = zefo::TryQuickHandOff(zefo::InstancePaths::ForUser(), zefo::JoinedParams()))
+  const zefo::CommandLine line = zefo::RecordedCommandLine();
+  switch (line.request) {
+    case zefo::CommandLine::Request::Help:
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case zefo::CommandLine::Request::Version:
+      std::printf("zefo %s\n", ZEFO_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case zefo::CommandLine::Request::UnknownOption:
+      std::fprintf(stderr, "zefo: unknown option %s\nTry 'zefo --help'.\n", line.unknownOption.constData());
+      return 2;
+    case zefo::CommandLine::Request::Files:
+      break;
+  }
+  if (const std::optional<int> exitCode = zefo::TryQuickHandOff(zefo::InstancePaths::ForUser(), line.files))
     return *exitCode;
-  const QByteArray player = QFile::encodeName(zefo::ExeDir()) + "zefo-player";
+  const QByteArray player = QFile::encodeName(zefo::PlayerPath(zefo::ExeDir()));
   ::execv(player.constData(), argv);
   std::fprintf(stderr, "zefo: cannot start %s: %s\n", player.constData(), std::strerror(errno));
   return 1;

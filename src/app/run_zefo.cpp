@@ -21,8 +21,8 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   // Before the application object: a second start must stay light.
   if (const std::optional<int> secondInstanceExit = CheckSingleInstance()) return *secondInstanceExit;
   QuitOnSignals quitOnSignals;
-  if (!HasGraphicalDisplay()) {
-    std::fputs("zefo: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)\n", stderr);
+  if (const std::optional<QByteArray> problem = ChooseDisplayPlatform()) {
+    std::fputs(problem->constData(), stderr);
     return 1;
   }
 
@@ -34,6 +34,7 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   }
 
   ZefoApplication app(argc, argv);
+  RestorePlatformChoice();
   quitOnSignals.QuitTheEventLoop();
 
   std::unique_ptr<HandoffServer> handoff;

@@ -40,9 +40,11 @@ void ShowBox(const MessageBoxSpec& box) {
 
 }  // namespace
 
-std::optional<int> CheckSingleInstance() { return CheckSingleInstance(InstancePaths::ForUser(), JoinedParams()); }
+std::optional<int> CheckSingleInstance() {
+  return CheckSingleInstance(InstancePaths::ForUser(), CommandLineFiles());
+}
 
-std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteArray& params) {
+std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteArrayList& files) {
   InstanceLock& lock = HeldLock();
   switch (lock.Acquire(paths.lock)) {
     case InstanceLock::State::Taken:
@@ -50,7 +52,7 @@ std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteAr
       ::unlink(QFile::encodeName(paths.socket).constData());
       return std::nullopt;
     case InstanceLock::State::HeldElsewhere:
-      return HandOff(paths, params);
+      return HandOff(paths, files);
     case InstanceLock::State::Free:
     case InstanceLock::State::Unavailable:
       break;
@@ -62,18 +64,18 @@ std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteAr
   return std::nullopt;
 }
 
-int HandOff(const InstancePaths& paths, const QByteArray& params) {
-  if (params.isEmpty()) {
+int HandOff(const InstancePaths& paths, const QByteArrayList& files) {
+  if (files.isEmpty()) {
     ShowBox({kAlreadyRunningText, kAlreadyRunningCaption, MessageBoxSpec::Icon::Warning});
     return 0;
   }
-  if (!HandoffLineFits(params)) {
+  if (const std::optional<QByteArray> path = PathThatDoesNotFit(files)) {
     ShowBox({QStringLiteral("Не могу передать проигрывателю путь с переводом строки:\n") +
-                 QString::fromLocal8Bit(params),
+                 QString::fromLocal8Bit(*path),
              kApplicationTitle, MessageBoxSpec::Icon::Warning});
     return 1;
   }
-  if (const int error = WriteHandoffFile(paths, params)) {
+  if (const int error = WriteHandoffFile(paths, files)) {
     ShowBox(UncaughtErrorBox(QString::fromStdString(IoError(error).what())));
     return 1;
   }

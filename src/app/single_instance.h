@@ -6,7 +6,7 @@
 
 #include "app/instance_paths.h"
 
-#include <QByteArray>
+#include <QByteArrayList>
 
 #include <optional>
 
@@ -18,15 +18,15 @@ inline const QString kAlreadyRunningCaption = QStringLiteral("Ошибка за�
 
 // In the first instance: takes the instance lock (held until the process
 // ends), removes a socket left by an earlier instance and returns nothing.
-// In a second instance: performs the hand-off of JoinedParams() and returns
+// In a second instance: performs the hand-off of CommandLineFiles() and returns
 // the exit code the process ends with. Touches no setting, makes no window
 // but a message box, and needs no application object.
 std::optional<int> CheckSingleInstance();
-std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteArray& params);
+std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteArrayList& files);
 
 // A second start's hand-off: writes the hand-off file, notifies the running
 // instance and waits for its reply (bounded). Returns the exit code: 0, or 1
 // when the one-line hand-off file could not be written (then nothing is sent).
-int HandOff(const InstancePaths& paths, const QByteArray& params);
+int HandOff(const InstancePaths& paths, const QByteArrayList& files);
 
 }  // namespace zefo

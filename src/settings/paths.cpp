@@ -9,20 +9,28 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <mutex>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 namespace zefo {
 namespace {
+
+struct Recorded {
+  QByteArrayList args;
+  QByteArray workingDir;
+};
 
 std::mutex& CommandLineMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
-std::optional<QByteArrayList>& RecordedCommandLine() {
-  static std::optional<QByteArrayList> args;
-  return args;
+std::optional<Recorded>& RecordedArgs() {
+  static std::optional<Recorded> recorded;
+  return recorded;
 }
 
 // The process's own arguments, as the system gave them.
@@ -61,27 +69,70 @@ QString PersonalFolder() {
   return QFileInfo(fallback).isDir() ? fallback : home;
 }
 
-void SetCommandLine(int argc, const char* const* argv) {
-  QByteArrayList args;
-  for (int i = 0; i < argc; ++i) args.append(QByteArray(argv[i]));
-  std::lock_guard guard(CommandLineMutex());
-  RecordedCommandLine() = std::move(args);
+QByteArray WorkingDir() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return QByteArray();
+    buffer.resize(buffer.size() * 2);
+  }
+  return QByteArray(buffer.data());
 }
 
-QByteArray JoinedParams() {
-  QByteArrayList args;
+QByteArray AbsolutePath(const QByteArray& path, const QByteArray& workingDir) {
+  const QByteArray whole = path.startsWith('/') || workingDir.isEmpty() ? path : workingDir + '/' + path;
+  if (!whole.startsWith('/')) return whole;
+  QByteArray out;
+  for (const QByteArray& part : whole.split('/')) {
+    if (part.isEmpty() || part == ".") continue;
+    out += '/' + part;
+  }
+  if (out.isEmpty()) out = "/";
+  // A trailing slash says "a folder" and stays.
+  if (whole.endsWith('/') && !out.endsWith('/')) out += '/';
+  return out;
+}
+
+CommandLine ParseCommandLine(const QByteArrayList& args, const QByteArray& workingDir) {
+  CommandLine line;
+  bool options = true;
+  for (const QByteArray& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg.startsWith('-')) {
+      if (line.request != CommandLine::Request::Files) continue;
+      if (arg == "--help" || arg == "-h") {
+        line.request = CommandLine::Request::Help;
+      } else if (arg == "--version") {
+        line.request = CommandLine::Request::Version;
+      } else {
+        line.request = CommandLine::Request::UnknownOption;
+        line.unknownOption = arg;
+      }
+    } else if (!arg.isEmpty()) {
+      line.files.append(AbsolutePath(arg, workingDir));
+    }
+  }
+  return line;
+}
+
+void SetCommandLine(int argc, const char* const* argv) {
+  Recorded recorded;
+  for (int i = 0; i < argc; ++i) recorded.args.append(QByteArray(argv[i]));
+  recorded.workingDir = WorkingDir();
+  std::lock_guard guard(CommandLineMutex());
+  RecordedArgs() = std::move(recorded);
+}
+
+CommandLine RecordedCommandLine() {
+  Recorded recorded;
   {
     std::lock_guard guard(CommandLineMutex());
-    args = RecordedCommandLine().value_or(QByteArrayList());
-    if (!RecordedCommandLine()) args = ProcCommandLine();
+    if (RecordedArgs()) recorded = *RecordedArgs();
+    else recorded = {ProcCommandLine(), WorkingDir()};
   }
-  QByteArray joined;
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    if (!joined.isEmpty()) joined += ' ';
-    joined += args[i];
-  }
-  joined.replace('"', QByteArray());
-  return joined;
+  return ParseCommandLine(recorded.args.mid(1), recorded.workingDir);
 }
+
+QByteArrayList CommandLineFiles() { return RecordedCommandLine().files; }
 
 }  // namespace zefo

@@ -2,6 +2,7 @@
 
 #include "app/handoff_server.h"
 #include "app/instance_paths.h"
+#include "playlist/audio_extensions.h"
 #include "playlist/playlist_commands.h"
 #include "settings/message_box.h"
 #include "settings/paths.h"
@@ -14,6 +15,7 @@
 #include "ui/splash_window.h"
 #include "ui/tag_edit_window.h"
 #include "ui/tray_icon.h"
+#include "ui/zefo_file_types.h"
 
 #include <QCoreApplication>
 
@@ -23,10 +25,9 @@ MainWindows::MainWindows() = default;
 
 MainWindows::~MainWindows() { Destroy(); }
 
-// The file types join with their own module; until then a first run registers none.
-void MainWindows::RegisterPlaylistType() {}
+void MainWindows::RegisterPlaylistType() { ZefoFileTypes(MyExts()).FirstRunPlaylistType(); }
 
-void MainWindows::FirstRunAssociations() {}
+void MainWindows::FirstRunAssociations() { ZefoFileTypes(MyExts()).FirstRunAssociations(); }
 
 bool MainWindows::Create() {
   splash_ = std::make_unique<TSplash>();
@@ -66,7 +67,7 @@ void MainWindows::ShowMainWindow() {
 }
 
 void MainWindows::WaitSplashTimer() {
-  LoadStartPlaylist(player_->Playlist(), player_->Player(), JoinedParams(), player_->PersonalDir());
+  LoadStartPlaylist(player_->Playlist(), player_->Player(), CommandLineFiles(), player_->PersonalDir());
   splash_->hide();
   player_->UpdateTrayAvailability();
   if (ReadWindowShown() || !player_->TrayAvailable()) player_->ShowAppClick();

@@ -10,6 +10,7 @@
 #include "ui/buffer_setting.h"
 #include "ui/credits.h"
 #include "ui/design_font.h"
+#include "ui/zefo_file_types.h"
 #include "ui/named.h"
 #include "ui/pictures.h"
 #include "ui/player_window_port.h"
@@ -224,12 +225,16 @@ void TOpt::Connect() {
   connect(PLFont, &QPushButton::clicked, this, &TOpt::PLFontClick);
   connect(IPAlph, &QCheckBox::toggled, this, &TOpt::IPAlphClick);
   connect(IPAlphVal, &QSlider::valueChanged, this, &TOpt::IPAlphValChange);
+  connect(AgreeToAssociate, &QPushButton::clicked, this, &TOpt::AgreeToAssociateClick);
   connect(SelAll, &QPushButton::clicked, this, &TOpt::SelAllClick);
   connect(UnselAll, &QPushButton::clicked, this, &TOpt::UnselAllClick);
 }
 
 void TOpt::FormCreate() {
   BASSBuf->setValue(BufferPositionFromSetting(ReadRegStr(RegKey, val::BUF)));
+  QStringList exts;
+  for (int i = 0; i < MyExts->count(); ++i) exts.append(MyExts->item(i)->text());
+  fileTypes_.emplace(ZefoFileTypes(exts));
 }
 
 void TOpt::ApplyPlayerSettings(PlayerWindowPort& player) {
@@ -260,6 +265,7 @@ void TOpt::SetFontChooser(FontChooser chooser) { chooseFont_ = std::move(chooser
 
 void TOpt::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  FormShow();
   emit formShown();
 }
 
@@ -342,8 +348,24 @@ void TOpt::HelperClick() {
 
 void TOpt::ToSiteClick() { openUrl_(QUrl(credits::HomePage())); }
 
-void TOpt::SelAllClick() { MyExts->selectAll(); }
+AssocMarks TOpt::Marks() const {
+  AssocMarks marks;
+  marks.plf = PLF->isChecked();
+  for (int i = 0; i < MyExts->count(); ++i) marks.selected.append(MyExts->item(i)->isSelected());
+  return marks;
+}
 
-void TOpt::UnselAllClick() { MyExts->clearSelection(); }
+void TOpt::ShowMarks(const AssocMarks& marks) {
+  PLF->setChecked(marks.plf);
+  for (int i = 0; i < MyExts->count(); ++i) MyExts->item(i)->setSelected(marks.selected.value(i));
+}
+
+void TOpt::FormShow() { ShowMarks(fileTypes_->FormShow()); }
+
+void TOpt::AgreeToAssociateClick() { ShowMarks(fileTypes_->AgreeToAssociateClick(Marks())); }
+
+void TOpt::SelAllClick() { ShowMarks(fileTypes_->SelAllClick()); }
+
+void TOpt::UnselAllClick() { ShowMarks(fileTypes_->UnselAllClick()); }
 
 }  // namespace zefo

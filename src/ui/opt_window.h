@@ -5,7 +5,10 @@
 // the settings for the whole run: BUF is read at creation, AIPV, AIP and PL are
 // applied at the player window's creation (ApplyPlayerSettings), and
 // SaveSettings writes BUF, PL, AIPV and AIP at exit. The playlist font is
-// written as soon as it is chosen.
+// written as soon as it is chosen. The file-association tab forwards its
+// show, Register, Select all and Deselect all to FileAssociations.
+
+#include "ui/file_types/file_associations.h"
 
 #include <QDialog>
 #include <QFont>
@@ -70,6 +73,9 @@ class TOpt : public QDialog {
   void IPAlphValChange();
   void HelperClick();
   void ToSiteClick();
+  // The file-association tab.
+  void FormShow();
+  void AgreeToAssociateClick();
   void SelAllClick();
   void UnselAllClick();
 
@@ -134,11 +140,14 @@ class TOpt : public QDialog {
   void Connect();
   void FormCreate();
   std::optional<QFont> AskFont(const QFont& current);
+  AssocMarks Marks() const;
+  void ShowMarks(const AssocMarks& marks);
 
   QFontDialog* fontDlg_ = nullptr;
   PlayerWindowPort* player_ = nullptr;
   UrlOpener openUrl_;
   FontChooser chooseFont_;
+  std::optional<FileAssociations> fileTypes_;
 };
 
 }  // namespace zefo

@@ -1,10 +1,10 @@
 #pragma once
 
 // The first playlist of a run, loaded when the splash's wait is over: the
-// file named on the command line (played at once), or else the playlist saved
-// at the last exit (not played).
+// files named on the command line (played at once), or else the playlist
+// saved at the last exit (not played).
 
-#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 namespace zefo {
@@ -12,9 +12,13 @@ namespace zefo {
 class PlaylistModel;
 class PlaybackControl;
 
-// `params` is JoinedParams(); empty means the program was started without any.
-// An error while loading is shown and ends only the loading.
-void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& params,
+// `files` is CommandLineFiles(); empty means the program was started
+// without any. One playlist replaces the list; one audio file (an allowed
+// extension) is added; several files become one playlist in their order,
+// a playlist among them giving its own entries in its place and a file
+// without an allowed extension left out. Entry 0 is then selected and
+// played. An error while loading is shown and ends only the loading.
+void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArrayList& files,
                        const QString& personalDir);
 
 }  // namespace zefo

@@ -1,5 +1,8 @@
 #include "ui/read_me.h"
 
+#include "app/install_layout.h"
+#include "settings/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,6 +17,6 @@ QString ReadMePath(const QString& exeDir, const QString& dataDir) {
   return QString();
 }
 
-QString InstalledDataDir() { return QStringLiteral(ZEFO_DATA_DIR); }
+QString InstalledDataDir() { return DataDirFrom(ExeDir()); }
 
 }  // namespace zefo

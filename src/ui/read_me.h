@@ -12,7 +12,8 @@ inline const QString kReadMeName = QStringLiteral("ReadMe.txt");
 // is there, else the one in `dataDir`; "" when neither exists.
 QString ReadMePath(const QString& exeDir, const QString& dataDir);
 
-// The folder the installation puts Zefo's data in (the read-me among them).
+// The installed layout's data folder (the read-me among them), found from
+// the running executable's folder, wherever the prefix is.
 QString InstalledDataDir();
 
 }  // namespace zefo

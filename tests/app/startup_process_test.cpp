@@ -139,20 +139,24 @@ TEST(Startup, WithoutADisplayTheFirstStartSaysSoAndEnds) {
   EXPECT_FALSE(QFile::exists(user.StoreFile())) << "nothing is written when the player cannot run";
 }
 
-TEST(Startup, AudioPathIsHandedOffAsOneLineBeforeTheNotification) {
+TEST(Startup, SeveralFilesAreHandedOffAsOnePlaylistBeforeTheNotification) {
   const UserFolders user = UserFolders::Make("audio");
   FakeFirstInstance running(user);
   ASSERT_TRUE(running.server.isListening());
   WriteFile(running.paths.handoff, "OLD\r\n");
+  const QString list = user.home + "/mix.plf";
+  WriteFile(list, "/mix/a.ogg\r\n/mix/b.wav");
   // The hand-off needs no display at all.
   QProcessEnvironment env = user.Environment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
 
-  // An unquoted path with a blank arrives as two parameters and is joined again.
-  const Ended second = RunToEnd(env, {"/music/my", "\"song\".mp3"});
+  // Each argument is one whole path, blanks and quotes included; a playlist
+  // among them gives its entries in its place.
+  const Ended second = RunToEnd(env, {"/music/my song.mp3", list, "/music/\"two\".ogg"});
   EXPECT_EQ(second.exitCode, 0);
-  EXPECT_EQ(running.seen, QList<QByteArray>{"/music/my song.mp3\r\n"});
-  EXPECT_EQ(ReadFile(running.paths.handoff), "/music/my song.mp3\r\n");
+  const QByteArray expected = "/music/my song.mp3\r\n/mix/a.ogg\r\n/mix/b.wav\r\n/music/\"two\".ogg\r\n";
+  EXPECT_EQ(running.seen, QList<QByteArray>{expected});
+  EXPECT_EQ(ReadFile(running.paths.handoff), expected);
   EXPECT_EQ(second.err, "") << "the reply came in time";
   EXPECT_TRUE(user.Messages().isEmpty());
   EXPECT_FALSE(QDir(user.config + "/zefo").exists()) << "a second start touches no setting";

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -25,28 +26,54 @@ TEST(Paths, ExeDirIsThisExecutablesFolder) {
   EXPECT_EQ(ExeDir(), QCoreApplication::applicationDirPath() + "/");
 }
 
-struct JoinCase {
-  std::vector<const char*> args;  // argv[0] first
-  QByteArray joined;
+struct CommandLineCase {
+  const char* what;
+  QByteArrayList args;  // without the program's name
+  CommandLine::Request request;
+  QByteArrayList files;
 };
 
-TEST(Paths, JoinedParams) {
-  const std::vector<JoinCase> cases = {
-      {{"zefo"}, ""},
-      {{"zefo", "one", "two", "three"}, "one two three"},
-      {{"zefo", "/music/My Song.mp3"}, "/music/My Song.mp3"},
-      {{"zefo", "/music/My", "Song.mp3"}, "/music/My Song.mp3"},
-      {{"zefo", "\"/music/a.mp3\""}, "/music/a.mp3"},
-      {{"zefo", "say \"hi\"", "x"}, "say hi x"},
-      {{"zefo", "", "a"}, "a"},          // nothing before "a", so no blank
-      {{"zefo", "a", "", "b"}, "a  b"},  // the empty one still gets its blank
-      {{"zefo", "\"", "a"}, " a"},       // the quote counted before it went
-      {{"zefo", "/m/\xD0\xB6\xFF.mp3"}, "/m/\xD0\xB6\xFF.mp3"},  // bytes kept
+TEST(Paths, EveryArgumentIsOneWholePathMadeAbsolute) {
+  const QByteArray cwd = "/home/u/music";
+  using R = CommandLine::Request;
+  const std::vector<CommandLineCase> cases = {
+      {"nothing", {}, R::Files, {}},
+      {"several files in order", {"/m/b.mp3", "a.ogg", "/m/c.plf"}, R::Files, {"/m/b.mp3", "/home/u/music/a.ogg", "/m/c.plf"}},
+      {"a blank stays inside its path", {"My Song.mp3"}, R::Files, {"/home/u/music/My Song.mp3"}},
+      {"two words are two files", {"My", "Song.mp3"}, R::Files, {"/home/u/music/My", "/home/u/music/Song.mp3"}},
+      {"quotes are part of the name", {"say \"hi\".mp3"}, R::Files, {"/home/u/music/say \"hi\".mp3"}},
+      {"dot components go, .. stays", {"./a//b/./c.mp3", "../x.wav"}, R::Files,
+       {"/home/u/music/a/b/c.mp3", "/home/u/music/../x.wav"}},
+      {"an empty argument is no file", {"", "a.mp3"}, R::Files, {"/home/u/music/a.mp3"}},
+      {"bytes are kept", {"/m/\xD0\xB6\xFF.mp3"}, R::Files, {"/m/\xD0\xB6\xFF.mp3"}},
+      {"help", {"--help"}, R::Help, {}},
+      {"version among files", {"a.mp3", "--version"}, R::Version, {"/home/u/music/a.mp3"}},
+      {"an unknown option", {"--frobnicate", "a.mp3"}, R::UnknownOption, {"/home/u/music/a.mp3"}},
+      {"a file named like an option", {"./--help"}, R::Files, {"/home/u/music/--help"}},
+      {"after -- everything is a file", {"--", "--help", "-x"}, R::Files,
+       {"/home/u/music/--help", "/home/u/music/-x"}},
+      {"a lone - is a file", {"-"}, R::Files, {"/home/u/music/-"}},
   };
-  for (const JoinCase& c : cases) {
-    SetCommandLine(static_cast<int>(c.args.size()), c.args.data());
-    EXPECT_EQ(JoinedParams(), c.joined) << c.joined.toStdString();
+  for (const CommandLineCase& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args, cwd);
+    EXPECT_EQ(line.request, c.request) << c.what;
+    EXPECT_EQ(line.files, c.files) << c.what;
   }
+  EXPECT_EQ(ParseCommandLine({"--bogus"}, cwd).unknownOption, "--bogus");
+}
+
+TEST(Paths, TheRecordedCommandLineIsTakenFromTheWorkingDirectoryOfItsStart) {
+  const QString dir = test::NewTempDir("cwd");
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir));
+  const char* const argv[] = {"zefo", "song.mp3", "/abs/list.plf"};
+  SetCommandLine(3, argv);
+  ASSERT_TRUE(QDir::setCurrent(before));
+  const QByteArray real = QFile::encodeName(QFileInfo(dir).canonicalFilePath());
+  EXPECT_EQ(CommandLineFiles(), QByteArrayList({real + "/song.mp3", "/abs/list.plf"}));
+  const char* const none[] = {"zefo"};
+  SetCommandLine(1, none);
+  EXPECT_TRUE(CommandLineFiles().isEmpty());
 }
 
 struct UserDirsCase {

@@ -46,7 +46,7 @@ class DeferredStartTest : public ::testing::Test {
     test::WriteFile(personalDir_ + "/default.plf", "/saved/one.mp3\r\n/saved/two.mp3\r\n");
     folder_ = test::NewTempDir(QStringLiteral("files"));
   }
-  void Start(const QByteArray& params) { LoadStartPlaylist(model_, playback_, params, personalDir_); }
+  void Start(const QByteArrayList& files) { LoadStartPlaylist(model_, playback_, files, personalDir_); }
 
   QString personalDir_;
   QString folder_;
@@ -63,20 +63,20 @@ TEST_F(DeferredStartTest, WithoutParametersTheSavedPlaylistComesBackUnplayed) {
 
 TEST_F(DeferredStartTest, APlaylistInAnyCaseIsLoadedAndPlayed) {
   test::WriteFile(folder_ + "/Mix.Plf", "/mix/a.ogg\r\n/mix/b.wav\r\n");
-  Start(QFile::encodeName(folder_ + "/Mix.Plf"));
+  Start({QFile::encodeName(folder_ + "/Mix.Plf")});
   EXPECT_EQ(model_.Paths(), (QList<QByteArray>{"/mix/a.ogg", "/mix/b.wav"}));
   EXPECT_EQ(playback_.played, (QList<QByteArray>{"/mix/a.ogg"}));
   EXPECT_EQ(model_.SelectedIndex(), 0);
 }
 
 TEST_F(DeferredStartTest, AnAudioFileIsPlayedAlone) {
-  Start("/music/Song.MP3");
+  Start({"/music/Song.MP3"});
   EXPECT_EQ(model_.Paths(), (QList<QByteArray>{"/music/Song.MP3"}));
   EXPECT_EQ(playback_.played, (QList<QByteArray>{"/music/Song.MP3"}));
 }
 
 TEST_F(DeferredStartTest, AnyOtherFileAddsNothingAndSkipsTheSavedPlaylist) {
-  Start("/docs/notes.txt");
+  Start({"/docs/notes.txt"});
   EXPECT_EQ(model_.Count(), 0);
   EXPECT_TRUE(playback_.played.isEmpty());
 }
@@ -85,11 +85,20 @@ TEST_F(DeferredStartTest, AnUnreadableFileIsReportedAndTheStartGoesOn) {
   // Reading the file's tag fails after it was opened.
   model_.SetLabeller([](const QByteArray&) -> QString { throw IoError(5); });
   test::RecordedBoxes boxes;
-  Start("/music/broken.mp3");
+  Start({"/music/broken.mp3"});
   ASSERT_EQ(boxes.Boxes().size(), 1);
   EXPECT_EQ(boxes.Boxes().front().caption, "Zefo");
   EXPECT_EQ(boxes.Boxes().front().text, "I/O error 5");
   EXPECT_TRUE(playback_.played.isEmpty());
+}
+
+TEST_F(DeferredStartTest, SeveralFilesAreOnePlaylistInTheirOrderAndTheFirstPlays) {
+  test::WriteFile(folder_ + "/mix.plf", "/mix/a.ogg\r\n/mix/b.wav");
+  Start({"/music/one.mp3", QFile::encodeName(folder_ + "/mix.plf"), "/docs/notes.txt", "/music/two.mp2"});
+  EXPECT_EQ(model_.Paths(),
+            (QList<QByteArray>{"/music/one.mp3", "/mix/a.ogg", "/mix/b.wav", "/music/two.mp2"}));
+  EXPECT_EQ(model_.SelectedIndex(), 0);
+  EXPECT_EQ(playback_.played, (QList<QByteArray>{"/music/one.mp3"}));
 }
 
 class MainWindowsTest : public ::testing::Test {

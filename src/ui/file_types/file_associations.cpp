@@ -101,7 +101,9 @@ void FileAssociations::RestoreExt(const QString& ext) const {
 
 void FileAssociations::GiveBackTypeOf(const QString& ext) const {
   const QString type = ExtMimeType(ext);
-  for (const QString& other : QStringList(audioExts_) << kPlaylistExt) {
+  QStringList exts = audioExts_;
+  exts.append(kPlaylistExt);
+  for (const QString& other : exts) {
     if (other.compare(ext, Qt::CaseInsensitive) == 0 || ExtMimeType(other) != type) continue;
     if (StoreNames(other, kZefoPlayFile) || StoreNames(other, kZefoPlayList)) return;
   }

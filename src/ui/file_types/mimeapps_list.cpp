@@ -107,15 +107,13 @@ MimeAppsList::Added MimeAppsList::SetDefaultEntry(const QByteArray& mimeType, co
   Added added;
   const auto [header, end] = Group(kDefaultGroup);
   if (header >= 0) {
-    qsizetype at = header + 1;
-    for (qsizetype i = header + 1; i < end; ++i) {
-      if (EntryKey(lines_[i])) at = i + 1;
-    }
-    if (!lines_[at - 1].endsWith('\n')) {
-      lines_[at - 1] += '\n';
+    // Right below the header, so that no line of the user's needs a line
+    // end it did not have.
+    if (!lines_[header].endsWith('\n')) {
+      lines_[header] += '\n';
       added.lineEnds = 1;
     }
-    lines_.insert(at, entry + '\n');
+    lines_.insert(header + 1, entry + '\n');
     return added;
   }
   added.group = true;

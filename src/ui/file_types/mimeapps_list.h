@@ -32,11 +32,11 @@ class MimeAppsList {
   // the entry can give the list back byte for byte.
   struct Added {
     bool group = false;  // the group was added at the end of the list
-    int lineEnds = 0;    // line ends put before that group, or after a last line that had none
+    int lineEnds = 0;    // line ends put before that group, or after a header that had none
   };
 
   // Replaces that entry with `entry` (the line keeps its line end), or adds
-  // `entry` after the group's last entry; a missing group is added at the
+  // `entry` right below the group's header; a missing group is added at the
   // end, after a blank line when the list is not empty.
   Added SetDefaultEntry(const QByteArray& mimeType, const QByteArray& entry);
 

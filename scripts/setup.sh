@@ -15,8 +15,8 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libxcb1-dev libmpg123-dev libvorbis-dev libsndfile1-dev libsdl2-dev
-  # run: Qt's platform plugins, SVG icons, a font with Cyrillic letters, desktop integration
-  qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-dejavu-core shared-mime-info desktop-file-utils xdg-utils
+  # run: Qt's platform plugins (X11 and Wayland), SVG icons, a font with Cyrillic letters, desktop integration
+  qt6-qpa-plugins qt6-wayland libqt6svg6 qt6-translations-l10n fonts-dejavu-core shared-mime-info desktop-file-utils xdg-utils
 )
 if [ "$purpose" = test ]; then
   packages+=(
@@ -25,6 +25,8 @@ if [ "$purpose" = test ]; then
     # a display, a sound server, fixture encoders and independent tag readers
     xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
     xdotool x11-utils imagemagick trayer mpg123
+    # the Debian package and its checks, and a Wayland compositor
+    dpkg-dev fakeroot lintian appstream weston
   )
 fi
 

@@ -426,12 +426,14 @@ TEST_F(OptWindow, TheSiteLinkOpensTheProjectPage) {
   EXPECT_TRUE(opened[0].isValid());
 }
 
-TEST_F(OptWindow, SelectAllAndNone) {
+TEST_F(OptWindow, SelectAllAndNoneMarkThePlaylistTypeToo) {
   TOpt opt;
   test::Child<QPushButton>(opt, "SelAll")->click();
   EXPECT_EQ(test::Child<QListWidget>(opt, "MyExts")->selectedItems().size(), 5);
+  EXPECT_TRUE(test::Child<QCheckBox>(opt, "PLF")->isChecked());
   test::Child<QPushButton>(opt, "UnselAll")->click();
   EXPECT_TRUE(test::Child<QListWidget>(opt, "MyExts")->selectedItems().isEmpty());
+  EXPECT_FALSE(test::Child<QCheckBox>(opt, "PLF")->isChecked());
 }
 
 TEST_F(OptWindow, ClosingHidesAndTheLastTabStaysInFront) {

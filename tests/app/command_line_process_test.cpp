@@ -1,0 +1,110 @@
+// The zefo command as Linux users meet it: options, relative paths, and
+// starts without a usable display.
+
+#include "app/handoff_server.h"
+#include "app/instance_lock.h"
+#include "app/instance_paths.h"
+#include "test_env.h"
+#include "zefo_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace zefo::test {
+namespace {
+
+struct Ended {
+  int exitCode = -1;  // -1: crashed or still running
+  QByteArray out;
+  QByteArray err;
+};
+
+Ended RunZefo(const QProcessEnvironment& env, const QStringList& args, const QString& workingDir = {}) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
+  process.start(ZefoExecutable(), args);
+  process.waitForStarted(30000);
+  EXPECT_TRUE(WaitForEnd(process));
+  const bool normal = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
+  return {normal ? process.exitCode() : -1, process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QProcessEnvironment WithoutDisplay(const UserFolders& user) {
+  QProcessEnvironment env = user.Environment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) env.remove(name);
+  return env;
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
+  const UserFolders user = UserFolders::Make("help");
+  const Ended help = RunZefo(WithoutDisplay(user), {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.startsWith("Usage: zefo [FILE]...\n")) << help.out.constData();
+  EXPECT_EQ(help.err, "");
+  const Ended version = RunZefo(WithoutDisplay(user), {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "zefo " ZEFO_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_FALSE(QDir(user.config + "/zefo").exists()) << "an answer touches no setting";
+
+  const Ended unknown = RunZefo(WithoutDisplay(user), {"--frobnicate"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "zefo: unknown option --frobnicate\nTry 'zefo --help'.\n");
+}
+
+TEST(CommandLine, ADeadDisplayIsOneLineAndExitCode1) {
+  const UserFolders user = UserFolders::Make("deaddisplay");
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* line;
+  };
+  for (const Case& c : {Case{":987", nullptr, "zefo: cannot connect to the X display :987\n"},
+                        Case{nullptr, "wayland-dead-987", "zefo: cannot connect to the Wayland display wayland-dead-987\n"},
+                        Case{":987", "wayland-dead-987",
+                             "zefo: cannot connect to the X display :987 or the Wayland display wayland-dead-987\n"}}) {
+    QProcessEnvironment env = WithoutDisplay(user);
+    if (c.display != nullptr) env.insert("DISPLAY", c.display);
+    if (c.wayland != nullptr) env.insert("WAYLAND_DISPLAY", c.wayland);
+    const Ended run = RunZefo(env, {});
+    EXPECT_EQ(run.exitCode, 1) << c.line << " (-1 is an abort)";
+    EXPECT_EQ(run.err, c.line);
+  }
+  QProcessEnvironment named = WithoutDisplay(user);
+  named.insert("DISPLAY", ":987");
+  named.insert("QT_QPA_PLATFORM", "xcb");
+  EXPECT_EQ(RunZefo(named, {}).exitCode, 1) << "a named platform that cannot start is no abort either";
+  EXPECT_FALSE(QFile::exists(user.StoreFile())) << "nothing is written when the player cannot run";
+}
+
+// The test process plays the running instance.
+struct RunningInstance {
+  explicit RunningInstance(const UserFolders& user)
+      : paths((user.MakeZefoRuntime(), InstancePaths::In(user.ZefoRuntime()))), server(paths.socket) {
+    lock.Acquire(paths.lock);
+    QObject::connect(&server, &HandoffServer::handoffRequested, [this] { seen.append(ReadFile(paths.handoff)); });
+  }
+  InstancePaths paths;
+  InstanceLock lock;
+  HandoffServer server;
+  QList<QByteArray> seen;
+};
+
+TEST(CommandLine, ARelativePathIsMadeAbsoluteByTheStartingProcess) {
+  const UserFolders user = UserFolders::Make("relative");
+  RunningInstance running(user);
+  const QString elsewhere = NewTempDir("elsewhere");
+  QDir().mkpath(elsewhere + "/sub");
+  const QByteArray where = QFile::encodeName(QDir(elsewhere).canonicalPath());
+  const Ended run = RunZefo(WithoutDisplay(user), {"sub/../song.mp3", "./--help", "--", "-dash.ogg"}, elsewhere);
+  EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+  EXPECT_EQ(running.seen, QList<QByteArray>{where + "/sub/../song.mp3\r\n" + where + "/--help\r\n" + where +
+                                            "/-dash.ogg\r\n"});
+}
+
+}  // namespace
+}  // namespace zefo::test

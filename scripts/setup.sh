@@ -42,9 +42,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "$purpose" = test ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$@"
+  # Installed under /usr, as the Debian package the tests build is.
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DCMAKE_INSTALL_PREFIX=/usr "$@"
   cmake --build "$build"
 else
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@"
-  cmake --build "$build" --target zefo zefo-player zefo_readme
+  cmake --build "$build" --target zefo zefo-player zefo_readme zefo_icons zefo_docs
 fi

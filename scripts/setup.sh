@@ -26,7 +26,7 @@ if [ "$purpose" = test ]; then
     xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
     xdotool x11-utils imagemagick trayer mpg123
     # the Debian package and its checks, and a Wayland compositor
-    dpkg-dev fakeroot lintian appstream weston
+    dpkg-dev fakeroot lintian appstream weston xwayland
   )
 fi
 

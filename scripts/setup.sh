@@ -27,6 +27,8 @@ if [ "$purpose" = test ]; then
     xdotool x11-utils imagemagick trayer mpg123
     # the Debian package and its checks, and a Wayland compositor
     dpkg-dev fakeroot lintian appstream weston xwayland
+    # the sanitizer build and the fuzzers (scripts/sanitize.sh)
+    clang libclang-rt-14-dev
   )
 fi
 

@@ -12,11 +12,13 @@ namespace zefo {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_caught = 0;
 struct sigaction g_oldTerm {};
 struct sigaction g_oldInt {};
 
 void OnSignal(int) {
   const int saved = errno;
+  g_caught = 1;
   const char byte = 1;
   [[maybe_unused]] const ssize_t ignored = ::write(g_pipe[1], &byte, 1);
   errno = saved;
@@ -58,7 +60,11 @@ void QuitOnSignals::Drain() {
   char buffer[64];
   while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
   }
-  QCoreApplication::quit();
+  // Not quit(): that does nothing once the main loop is over, so a box shown
+  // by the exit steps would hold the process past the signal.
+  QCoreApplication::exit(0);
 }
+
+bool QuitOnSignals::Caught() { return g_caught != 0; }
 
 }  // namespace zefo

@@ -20,12 +20,32 @@ MessagePresenter& Presenter() {
   return presenter;
 }
 
-void WriteToStandardError(const MessageBoxSpec& box) {
+}  // namespace
+
+void PrintMessage(const MessageBoxSpec& box) {
   const QString line = box.caption.isEmpty() ? box.text : box.caption + u' ' + box.text;
   std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }
 
-}  // namespace
+HeldMessages::HeldMessages() : held_(std::make_shared<std::vector<MessageBoxSpec>>()) {
+  previous_ = SetMessagePresenter([held = held_](const MessageBoxSpec& box) { held->push_back(box); });
+}
+
+HeldMessages::~HeldMessages() {
+  Release([] { return false; });
+}
+
+void HeldMessages::Release(const std::function<bool()>& toStandardError) {
+  if (std::exchange(released_, true)) return;
+  SetMessagePresenter(previous_);
+  for (const MessageBoxSpec& box : *held_) {
+    if (toStandardError()) {
+      PrintMessage(box);
+    } else {
+      ShowMessage(box);
+    }
+  }
+}
 
 void ShowMessage(const MessageBoxSpec& box) {
   MessagePresenter presenter;
@@ -36,7 +56,7 @@ void ShowMessage(const MessageBoxSpec& box) {
   if (presenter) {
     presenter(box);
   } else {
-    WriteToStandardError(box);
+    PrintMessage(box);
   }
 }
 

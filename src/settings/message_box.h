@@ -7,7 +7,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace zefo {
 
@@ -27,6 +29,29 @@ void ShowMessage(const MessageBoxSpec& box);
 // Installs `presenter`; an empty one restores the standard error line.
 // Returns the previous presenter.
 MessagePresenter SetMessagePresenter(MessagePresenter presenter);
+
+// The box as one line on standard error, whatever presenter is installed.
+void PrintMessage(const MessageBoxSpec& box);
+
+// Holds back every box shown while it lives, so that steps which must all
+// run (the exit's saves) run before anyone has to close a box.
+class HeldMessages {
+ public:
+  HeldMessages();
+  // Releases what is still held, as Release(false) would.
+  ~HeldMessages();
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  // Puts the presenter back and hands it the held boxes in order; each goes
+  // to standard error instead once `toStandardError` says so.
+  void Release(const std::function<bool()>& toStandardError);
+
+ private:
+  MessagePresenter previous_;
+  std::shared_ptr<std::vector<MessageBoxSpec>> held_;
+  bool released_ = false;
+};
 
 // The tag editor's warning box: caption "Ошибка :", warning icon, OK.
 void ShowErr(const QString& text);

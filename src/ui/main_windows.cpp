@@ -2,6 +2,7 @@
 
 #include "app/handoff_server.h"
 #include "app/instance_paths.h"
+#include "app/quit_on_signals.h"
 #include "playlist/audio_extensions.h"
 #include "playlist/playlist_commands.h"
 #include "settings/message_box.h"
@@ -75,6 +76,10 @@ void MainWindows::WaitSplashTimer() {
 }
 
 void MainWindows::Destroy() {
+  // The playlist and every setting are written before the user hears of what
+  // failed; after SIGTERM or SIGINT nobody is there to close a box, and the
+  // report goes to standard error.
+  HeldMessages held;
   audire_.reset();
   if (player_) {
     player_->FormDestroy();
@@ -85,6 +90,7 @@ void MainWindows::Destroy() {
     opt_->SaveSettings();
     opt_.reset();
   }
+  held.Release(&QuitOnSignals::Caught);
   splash_.reset();
 }
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +129,52 @@ TEST(PlfFile, FailedWriteKeepsTheOldFileWhole) {
 
   EXPECT_EQ(test::ReadFile(file), old);
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"list.plf"});  // no temporary left
+}
+
+// A small file system of its own, unmounted at the end; root only.
+class SmallDisk {
+ public:
+  SmallDisk() : dir_(test::NewTempDir("disk")) {
+    mounted_ = ::mount("tmpfs", Bytes(dir_).constData(), "tmpfs", 0, "size=16k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(Bytes(dir_).constData(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const QString& dir() const { return dir_; }
+
+ private:
+  QString dir_;
+  bool mounted_ = false;
+};
+
+// A disk that fills up part-way through the save, and one that is full
+// before it: either way the message names the lack of space, the old file
+// stays whole and no temporary file is left.
+TEST(PlfFile, AFullDiskIsNamedAsTheCause) {
+  const QString noSpace = qt_error_string(ENOSPC);
+  for (const bool fullBefore : {false, true}) {
+    SCOPED_TRACE(fullBefore ? "full before" : "full part-way");
+    SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+    const QString file = disk.dir() + "/list.plf";
+    test::WriteFile(file, "/old.mp3\r\n");
+    QList<QByteArray> paths(fullBefore ? 1 : 1000, QByteArray("/music/a rather long path to a file.mp3"));
+    if (fullBefore) {
+      QFile filler(disk.dir() + "/filler");
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+      while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+      }
+    }
+    try {
+      WritePlaylistFile(file, paths);
+      ADD_FAILURE() << "the save reported success";
+    } catch (const PlaylistWriteError& error) {
+      EXPECT_TRUE(error.message().endsWith(noSpace)) << error.message().toStdString();
+    }
+    EXPECT_EQ(test::ReadFile(file), "/old.mp3\r\n");
+    EXPECT_EQ(QDir(disk.dir()).entryList(QDir::Files | QDir::Hidden).filter("list"), QStringList{"list.plf"});
+  }
 }
 
 TEST(PlfFile, WriteKeepsTheFilesPermissions) {

@@ -81,22 +81,9 @@ TEST(CommandLine, ADeadDisplayIsOneLineAndExitCode1) {
   EXPECT_FALSE(QFile::exists(user.StoreFile())) << "nothing is written when the player cannot run";
 }
 
-// The test process plays the running instance.
-struct RunningInstance {
-  explicit RunningInstance(const UserFolders& user)
-      : paths((user.MakeZefoRuntime(), InstancePaths::In(user.ZefoRuntime()))), server(paths.socket) {
-    lock.Acquire(paths.lock);
-    QObject::connect(&server, &HandoffServer::handoffRequested, [this] { seen.append(ReadFile(paths.handoff)); });
-  }
-  InstancePaths paths;
-  InstanceLock lock;
-  HandoffServer server;
-  QList<QByteArray> seen;
-};
-
 TEST(CommandLine, ARelativePathIsMadeAbsoluteByTheStartingProcess) {
   const UserFolders user = UserFolders::Make("relative");
-  RunningInstance running(user);
+  FakeFirstInstance running(user);
   const QString elsewhere = NewTempDir("elsewhere");
   QDir().mkpath(elsewhere + "/sub");
   const QByteArray where = QFile::encodeName(QDir(elsewhere).canonicalPath());

@@ -29,20 +29,6 @@ namespace {
 const QString kWarningLine =
     QStringLiteral("Warning\tОшибка запуска проигрывателя:\t\"Zefo\" уже запущен. Смотрите на трей!");
 
-// The test process plays the running instance: it holds the lock and listens,
-// and its handler reads the hand-off file the moment the notification comes.
-struct FakeFirstInstance {
-  explicit FakeFirstInstance(const UserFolders& user)
-      : paths((user.MakeZefoRuntime(), InstancePaths::In(user.ZefoRuntime()))), server(paths.socket) {
-    lock.Acquire(paths.lock);
-    QObject::connect(&server, &HandoffServer::handoffRequested, [this] { seen.append(ReadFile(paths.handoff)); });
-  }
-  InstancePaths paths;
-  InstanceLock lock;
-  HandoffServer server;
-  QList<QByteArray> seen;
-};
-
 // A plain listening socket that never accepts or answers.
 int Listen(const QString& path) {
   sockaddr_un address{};

@@ -128,4 +128,10 @@ int Terminate(QProcess& process) {
   return process.exitCode();
 }
 
+FakeFirstInstance::FakeFirstInstance(const UserFolders& user)
+    : paths((user.MakeZefoRuntime(), InstancePaths::In(user.ZefoRuntime()))), server(paths.socket) {
+  lock.Acquire(paths.lock);
+  QObject::connect(&server, &HandoffServer::handoffRequested, [this] { seen.append(ReadFile(paths.handoff)); });
+}
+
 }  // namespace zefo::test

@@ -4,6 +4,12 @@
 // environment, waiting without blocking the test's own event loop, and
 // reading who holds the instance lock.
 
+#include "app/handoff_server.h"
+#include "app/instance_lock.h"
+#include "app/instance_paths.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -46,5 +52,15 @@ bool WaitForFirstInstance(QProcess& process, const QString& lock);
 std::unique_ptr<QProcess> StartFirstInstance(const UserFolders& user);
 // SIGTERM, then the exit code of a normal exit (-1 for a crash or a timeout).
 int Terminate(QProcess& process);
+
+// The test process plays the running instance: it holds the lock and listens,
+// and its handler reads the hand-off file the moment the notification comes.
+struct FakeFirstInstance {
+  explicit FakeFirstInstance(const UserFolders& user);
+  InstancePaths paths;
+  InstanceLock lock;
+  HandoffServer server;
+  QList<QByteArray> seen;
+};
 
 }  // namespace zefo::test

@@ -7,13 +7,17 @@ set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR RUNS}
 runs=${2:?usage: run.sh BUILD_DIR RUNS}
 shift 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for name in plf settings id3v1 engine; do
-  corpus=$(mktemp -d)
-  cp -r "$build/fuzz/seeds/$name/." "$corpus/"
+  mkdir "$work/$name"
+  cp -r "$build/fuzz/seeds/$name/." "$work/$name/"
   echo "fuzz_$name: $runs inputs"
-  "$build/fuzz/fuzz_$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 "$@" "$corpus" 2>&1 | tail -n 12
-  status=${PIPESTATUS[0]}
-  rm -rf "$corpus"
-  [ "$status" -eq 0 ] || { echo "fuzz_$name failed"; exit "$status"; }
+  if ! "$build/fuzz/fuzz_$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+       "$@" "$work/$name" > "$work/$name.log" 2>&1; then
+    tail -n 60 "$work/$name.log"
+    echo "fuzz_$name failed"
+    exit 1
+  fi
+  tail -n 1 "$work/$name.log"
 done

@@ -4,12 +4,16 @@
 // splash and the about tab.
 
 #include <QString>
+#include <QUrl>
 
 namespace zefo::credits {
 
 QString Version();
-// The project's web page, shown and opened by the about tab.
+// The project's web page as the build names it; "" when it names none.
 QString HomePage();
+// `configured` as the about tab links to it: an http or https address, else
+// an empty address (the link then opens the read-me).
+QUrl HomePageUrl(const QString& configured);
 // The libraries the player is built on, for one short line.
 QString LibrariesLine();
 QString ProgramLine();

@@ -10,6 +10,7 @@
 #include "ui/buffer_setting.h"
 #include "ui/credits.h"
 #include "ui/design_font.h"
+#include "ui/desktop_opener.h"
 #include "ui/zefo_file_types.h"
 #include "ui/named.h"
 #include "ui/pictures.h"
@@ -88,7 +89,9 @@ QString Verdana() { return QStringLiteral("Verdana"); }
 TOpt::TOpt(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      homePage_(credits::HomePageUrl(credits::HomePage())),
+      readMeOpener_(new DesktopOpener(this)) {
   setWindowTitle(QStringLiteral("Настройки программы"));
   setWindowIcon(WindowIcon());
   setFont(DialogFont());
@@ -130,7 +133,8 @@ void TOpt::BuildInfoSheet() {
                      QStringLiteral("Версия %1 для Linux\n").arg(credits::Version()) + credits::ProgramLine(),
                      60, 45), "Label4");
 
-  const QString site = credits::HomePage();
+  // The project's page, or the read-me when the build names no page.
+  const QString site = homePage_.isEmpty() ? kReadMeName : homePage_.toString();
   ToSite = Named(new QLabel(InfoSheet), "ToSite");
   ToSite->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 13));
   ToSite->setTextFormat(Qt::RichText);
@@ -340,13 +344,26 @@ void TOpt::IPAlphValChange() {
 }
 
 void TOpt::HelperClick() {
+  const auto cannotOpen = [] {
+    ShowMessage({QStringLiteral("Не могу найти Блокнот!!!"), QStringLiteral("Ошибка запуска :"),
+                 MessageBoxSpec::Icon::Warning});
+  };
   const QString path = ReadMePath(ExeDir(), InstalledDataDir());
-  if (!path.isEmpty() && openUrl_(QUrl::fromLocalFile(path))) return;
-  ShowMessage({QStringLiteral("Не могу найти Блокнот!!!"), QStringLiteral("Ошибка запуска :"),
-               MessageBoxSpec::Icon::Warning});
+  if (path.isEmpty()) {
+    cannotOpen();
+    return;
+  }
+  // The desktop's answer comes later: xdg-open may start and then find no
+  // program for text, or the program may fail.
+  readMeOpener_->Open(path, cannotOpen);
 }
 
-void TOpt::ToSiteClick() { openUrl_(QUrl(credits::HomePage())); }
+void TOpt::ToSiteClick() {
+  if (homePage_.isEmpty())
+    HelperClick();
+  else
+    openUrl_(homePage_);
+}
 
 AssocMarks TOpt::Marks() const {
   AssocMarks marks;

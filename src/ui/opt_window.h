@@ -29,13 +29,14 @@ class QTabWidget;
 namespace zefo {
 
 class Bevel;
+class DesktopOpener;
 class PlayerWindowPort;
 
 class TOpt : public QDialog {
   Q_OBJECT
 
  public:
-  // Opens an address with the desktop's default program; false on failure.
+  // Opens a web address with the desktop's browser; false on failure.
   using UrlOpener = std::function<bool(const QUrl&)>;
   // Asks the user for a font, preset with the given one; nothing on cancel.
   using FontChooser = std::function<std::optional<QFont>(const QFont&)>;
@@ -71,7 +72,11 @@ class TOpt : public QDialog {
   void PLFontClick();
   void IPAlphClick();
   void IPAlphValChange();
+  // Opens the read-me with the desktop's program for text; the "Не могу
+  // найти Блокнот!!!" box when there is no read-me, no such program, or it
+  // fails.
   void HelperClick();
+  // Opens the project's page, or the read-me when the build names no page.
   void ToSiteClick();
   // The file-association tab.
   void FormShow();
@@ -146,6 +151,9 @@ class TOpt : public QDialog {
   QFontDialog* fontDlg_ = nullptr;
   PlayerWindowPort* player_ = nullptr;
   UrlOpener openUrl_;
+  // The project's page; empty when the build names none.
+  QUrl homePage_;
+  DesktopOpener* readMeOpener_;
   FontChooser chooseFont_;
   std::optional<FileAssociations> fileTypes_;
 };

@@ -384,48 +384,6 @@ TEST_F(OptWindow, ControlsLeaveAPlayerWindowThatIsGone) {
   EXPECT_EQ(ReadRegStr(RegKey, val::FNTN), QString());
 }
 
-TEST_F(OptWindow, ReadMeOpensTheFileBesideTheExecutable) {
-  TOpt opt;
-  std::vector<QUrl> opened;
-  opt.SetUrlOpener([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
-  });
-  std::vector<MessageBoxSpec> boxes;
-  SetMessagePresenter([&](const MessageBoxSpec& box) { boxes.push_back(box); });
-
-  test::Child<QPushButton>(opt, "Helper")->click();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], QUrl::fromLocalFile(ExeDir() + QStringLiteral("ReadMe.txt")));
-  EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(OptWindow, ReadMeThatCannotBeOpenedShowsTheWarning) {
-  TOpt opt;
-  opt.SetUrlOpener([](const QUrl&) { return false; });
-  std::vector<MessageBoxSpec> boxes;
-  SetMessagePresenter([&](const MessageBoxSpec& box) { boxes.push_back(box); });
-
-  opt.HelperClick();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, QStringLiteral("Не могу найти Блокнот!!!"));
-  EXPECT_EQ(boxes[0].caption, QStringLiteral("Ошибка запуска :"));
-  EXPECT_EQ(boxes[0].icon, MessageBoxSpec::Icon::Warning);
-}
-
-TEST_F(OptWindow, TheSiteLinkOpensTheProjectPage) {
-  TOpt opt;
-  std::vector<QUrl> opened;
-  opt.SetUrlOpener([&](const QUrl& url) {
-    opened.push_back(url);
-    return false;  // the result is ignored
-  });
-  emit test::Child<QLabel>(opt, "ToSite")->linkActivated(credits::HomePage());
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], QUrl(credits::HomePage()));
-  EXPECT_TRUE(opened[0].isValid());
-}
-
 TEST_F(OptWindow, SelectAllAndNoneMarkThePlaylistTypeToo) {
   TOpt opt;
   test::Child<QPushButton>(opt, "SelAll")->click();

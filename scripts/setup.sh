@@ -29,6 +29,8 @@ if [ "$purpose" = test ]; then
     dpkg-dev fakeroot lintian appstream weston xwayland
     # the sanitizer build and the fuzzers (scripts/sanitize.sh)
     clang libclang-rt-14-dev
+    # a window manager that draws frames, for where windows sit
+    openbox
   )
 fi
 

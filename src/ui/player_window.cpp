@@ -18,6 +18,7 @@
 #include "ui/playlist_visibility.h"
 #include "ui/show_in_front.h"
 #include "ui/tray_icon.h"
+#include "ui/window_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -219,9 +220,8 @@ bool TDarvPlayer::FormCreate() {
 void TDarvPlayer::RestoreGeometry(const QRect& stored) {
   QSize fallback = kDesignSize;
   if (pl_->isHidden()) fallback.rheight() -= kPlaylistAreaShown;
-  const QRect repaired = RepairWindowGeometry(stored, AvailableScreens(), fallback);
-  move(repaired.topLeft());
-  resize(repaired.size());
+  // L, T, W and H are the outer rectangle, the window manager's frame included.
+  SetOuterGeometry(*this, RepairWindowGeometry(stored, AvailableScreens(), fallback));
   FormResize();
 }
 
@@ -232,7 +232,7 @@ void TDarvPlayer::FormDestroy() {
   RunGuarded([this] { SavePlaylistAtExit(playlist_, personalDir_); });
   ShutdownEngine(transport_);
   PlayerSettings settings;
-  settings.geometry = QRect(pos(), size());
+  settings.geometry = OuterGeometry(*this);
   settings.autoRepeat = transport_.AutoRepeat();
   settings.mixPL = transport_.MixPL();
   settings.volume = transport_.Volu().Position();

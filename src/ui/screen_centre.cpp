@@ -1,5 +1,7 @@
 #include "ui/screen_centre.h"
 
+#include "ui/window_frame.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -15,7 +17,10 @@ void CentreOnScreen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  window.move(CentredTopLeft(window.frameGeometry().size(), screen->availableGeometry()));
+  // By the outer frame: the window manager's frame is part of what is seen.
+  QRect outer = OuterGeometry(window);
+  outer.moveTopLeft(CentredTopLeft(outer.size(), screen->availableGeometry()));
+  SetOuterGeometry(window, outer);
 }
 
 }  // namespace zefo

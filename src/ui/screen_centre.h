@@ -11,8 +11,9 @@ namespace zefo {
 // The top-left corner that puts `window` in the middle of `area`.
 QPoint CentredTopLeft(QSize window, const QRect& area);
 
-// Moves `window` to the middle of the usable area of its screen (the primary
-// screen for a window not shown yet).
+// Moves `window`, with the frame its window manager draws, to the middle of
+// the usable area of its screen (the primary screen for a window not shown
+// yet).
 void CentreOnScreen(QWidget& window);
 
 }  // namespace zefo

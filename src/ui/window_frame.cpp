@@ -1,0 +1,144 @@
+#include "ui/window_frame.h"
+
+#include "ui/x11_atom.h"
+
+#include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <poll.h>
+
+namespace zefo {
+namespace {
+
+constexpr char kKnownFrame[] = "zefoFrameMargins";
+// How long the window manager may take to answer before the window is
+// shown without knowing its frame.
+constexpr std::chrono::milliseconds kAnswerBound(250);
+
+using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+bool Supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+  if (reply == nullptr) return false;
+  bool found = false;
+  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+  }
+  std::free(reply);
+  return found;
+}
+
+// _NET_FRAME_EXTENTS: left, right, top, bottom.
+std::optional<QMargins> ReadExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+  if (reply == nullptr) return std::nullopt;
+  std::optional<QMargins> margins;
+  if (reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    margins = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+  }
+  std::free(reply);
+  return margins;
+}
+
+// Waits, up to the bound, for the window manager to write the extents.
+bool AwaitExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) {
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
+  pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      const bool answer = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == window &&
+                          property->atom == extents;
+      std::free(event);
+      if (answer) return true;
+    }
+    if (xcb_connection_has_error(c) != 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+  }
+}
+
+// Asks an X11 window manager which frame it will draw around `window`
+// (_NET_REQUEST_FRAME_EXTENTS), on a connection of its own: Qt's connection
+// hands its events to Qt. The question is asked of an unshown stand-in of the
+// same kind (flags, fixed size or not): the window manager answers with a
+// configure notice that would overwrite the place set for the window itself.
+std::optional<QMargins> AskWindowManager(const QWidget& window) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+  QWidget standIn(nullptr, window.windowFlags());
+  if (window.minimumSize() == window.maximumSize())
+    standIn.setFixedSize(window.minimumSize());
+  else
+    standIn.resize(window.size());
+  const auto id = static_cast<xcb_window_t>(standIn.winId());
+  // The window manager decides by the window's hints: they must have
+  // reached the server before it is asked.
+  std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+
+  Connection c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(c.get()) != 0) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data->root;
+  const xcb_atom_t extents = Atom(c.get(), "_NET_FRAME_EXTENTS");
+  const xcb_atom_t request = Atom(c.get(), "_NET_REQUEST_FRAME_EXTENTS");
+  if (!Supported(c.get(), root, request)) return std::nullopt;
+
+  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c.get(), id, XCB_CW_EVENT_MASK, &mask);
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(c.get(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c.get());
+  // An answer may already stand from an earlier request.
+  if (const std::optional<QMargins> known = ReadExtents(c.get(), id, extents); known && !known->isNull()) return known;
+  if (!AwaitExtents(c.get(), id, extents)) return std::nullopt;
+  return ReadExtents(c.get(), id, extents);
+}
+
+QMargins MarginsQtKnows(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+QMargins FrameMargins(QWidget& window) {
+  QMargins margins = MarginsQtKnows(window);
+  if (margins.isNull()) {
+    const QVariant kept = window.property(kKnownFrame);
+    if (kept.isValid()) return kept.value<QMargins>();
+    margins = AskWindowManager(window).value_or(QMargins());
+  }
+  window.setProperty(kKnownFrame, QVariant::fromValue(margins));
+  return margins;
+}
+
+QRect OuterGeometry(QWidget& window) { return window.geometry().marginsAdded(FrameMargins(window)); }
+
+void SetOuterGeometry(QWidget& window, const QRect& outer) {
+  window.setGeometry(outer.marginsRemoved(FrameMargins(window)));
+}
+
+}  // namespace zefo

@@ -287,10 +287,12 @@ void Transport::AudireOnClick() {
   TimerPause timerOff(pozUpdate_);
   if (!segmentDialog_) return;
   const SegmentChoice choice = segmentDialog_(ProposeSegment(poz_.Maximum(), poz_.Position()));
-  // Unchecked: nothing changes, and a loop already on keeps its bounds.
+  // The loop reads the dialog's First and Life as they were left, whether
+  // OnOff was checked or not: unchecked, nothing else changes, and a loop
+  // already on runs on over the stretch the dialog now holds.
+  segment_ = {choice.first, choice.life};
   if (!choice.onOff) return;
 
-  segment_ = {choice.first, choice.life};
   SetAudireOn(true);
   SetAutoRepeat(true);
   SetMixPL(false);

@@ -117,18 +117,26 @@ TEST_F(SegmentLoop, UncheckingOnOffLeavesEverythingAsItWas) {
   EXPECT_NEAR(StreamSeconds(transport_.Chan()), heard, 0.05);
   EXPECT_TRUE(transport_.PozUpdate().isActive());
 
-  // A loop already on stays on, with the bounds it had.
+  // A loop already on stays on, over the stretch the dialog was left with.
   AnswerDialog(SegmentChoice{true, 1, 1});
   transport_.PozEnter();
   transport_.AudireOnClick();
   ASSERT_TRUE(transport_.AudireOn());
   transport_.PozEnter();
-  AnswerDialog(SegmentChoice{false, 0, 4});
+  AnswerDialog(SegmentChoice{false, 0, 2});
   transport_.AudireOnClick();
   EXPECT_TRUE(transport_.AudireOn());
   EXPECT_TRUE(transport_.Paused());
-  EXPECT_EQ(transport_.Segment().first, 1);
-  EXPECT_EQ(transport_.Segment().life, 1);
+  EXPECT_EQ(transport_.Segment().first, 0);
+  EXPECT_EQ(transport_.Segment().life, 2);
+
+  transport_.PozUpdate().stop();
+  transport_.xPlayOrPauseClick();
+  BASS_ChannelPause(transport_.Chan());
+  Seek(2.6);  // rounds to 3: past the stretch, back to where it starts
+  transport_.PozUpdateTimer();
+  EXPECT_EQ(transport_.Poz().Position(), 0) << "back to the new First";
+  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 0.0, 0.01);
 }
 
 TEST_F(SegmentLoop, ChoosingItWhilePlayingSwitchesTheLoopOff) {

@@ -106,6 +106,39 @@ TEST_F(SegmentDialogChain, UncheckingOnOffChangesNothingInTheTransport) {
   EXPECT_NEAR(StreamSeconds(transport_.Chan()), heard, 0.05);
 }
 
+TEST_F(SegmentDialogChain, ReopenedWhileALoopRunsTheLoopFollowsTheDialogEvenWithOnOffUnchecked) {
+  PlayAndPauseAt(3);
+  AudireOnClick([this] {
+    test::Child<QSpinBox>(dialog_, "First")->setValue(2);
+    test::Child<QSpinBox>(dialog_, "Life")->setValue(1);
+    QTest::mouseClick(test::Child<QPushButton>(dialog_, "OK"), Qt::LeftButton);
+  });
+  ASSERT_TRUE(transport_.AudireOn());
+
+  // Paused inside the loop, the dialog opens again on the paused second.
+  BASS_ChannelPause(transport_.Chan());
+  Seek(2.0);
+  transport_.PozUpdateTimer();
+  transport_.PozEnter();
+  ASSERT_TRUE(transport_.Paused());
+  AudireOnClick([this] {
+    EXPECT_EQ(test::Child<QSpinBox>(dialog_, "First")->value(), 2);
+    test::Child<QSpinBox>(dialog_, "First")->setValue(0);
+    test::Child<QSpinBox>(dialog_, "Life")->setValue(1);
+    QTest::mouseClick(test::Child<QCheckBox>(dialog_, "OnOff"), Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(dialog_, "OK"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(transport_.AudireOn()) << "the loop stays on";
+  EXPECT_TRUE(transport_.Paused()) << "and playback stays paused";
+
+  transport_.xPlayOrPauseClick();
+  BASS_ChannelPause(transport_.Chan());
+  Seek(2.6);  // rounds to 3: past 0 + 1, not past the earlier 2 + 1
+  transport_.PozUpdateTimer();
+  EXPECT_EQ(transport_.Poz().Position(), 0) << "the jump goes to the First the dialog was left with";
+  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 0.0, 0.01);
+}
+
 class TagEditorOnTransport : public TransportTest {
  protected:
   void SetUp() override {

@@ -14,14 +14,14 @@ shift 2
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxcb1-dev libmpg123-dev libvorbis-dev libsndfile1-dev libsdl2-dev
+  qt6-base-dev qt6-svg-dev libxcb1-dev libmpg123-dev libvorbis-dev libsndfile1-dev libsdl2-dev libpulse-dev
   # run: Qt's platform plugins (X11 and Wayland), SVG icons, a font with Cyrillic letters, desktop integration
   qt6-qpa-plugins qt6-wayland libqt6svg6 qt6-translations-l10n fonts-dejavu-core shared-mime-info desktop-file-utils xdg-utils
 )
 if [ "$purpose" = test ]; then
   packages+=(
     # test and benchmark libraries
-    libgtest-dev libgmock-dev libbenchmark-dev libpulse-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     # a display, a sound server, fixture encoders and independent tag readers
     xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
     xdotool x11-utils imagemagick trayer mpg123

@@ -6,22 +6,23 @@
 //                                       ended and when sound began, both in
 //                                       ms from the start of CMD
 //
-// Options: --source NAME (default: the server's default source, which is the
-// null sink's monitor in the benchmark's own server), --timeout SECONDS
+// Options: --sink NAME, whose monitor is recorded (default: the server's
+// default sink, the null sink in the benchmark's own server), --timeout SECONDS
 // (default 20), --threshold N (a sample whose magnitude exceeds N is sound,
 // default 100).
 //
 // Output, one line each: "onset_ms=…", "exit_ms=… exit_code=…". Exit code 0
 // when everything asked for was seen, 2 on a timeout, 1 on other errors.
 //
-// The onset is placed by sample position, not by when the samples were read:
-// at the start of CMD the recording stream's latency says how many captured
-// frames are still on their way, so the frame of the start is known, and the
-// first loud frame after it gives the time. Read-side buffering thus adds no
-// delay; what remains is the sound server's own rendering of the sink.
+// The onset is placed by sample position (position_ms), not by when the
+// samples were read (onset_ms): at the start of CMD the recording stream's
+// latency says how many captured frames are still on their way, so the frame
+// of the start is known, and the first loud frame after it gives the time.
+// Read-side buffering thus adds no delay; what remains is the sound server's
+// own rendering of the sink, which the recorder keeps short (see
+// tests/support/monitor_recorder.h).
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include "monitor_recorder.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,115 +31,54 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr std::size_t kChunkFrames = 128;  // about 3 ms
+using zefo::test::MonitorRecorder;
 
 struct Options {
-  const char* source = nullptr;
+  const char* sink = nullptr;
   double timeoutSeconds = 20;
   int threshold = 100;
-};
 
-class Recorder {
- public:
-  explicit Recorder(const Options& options) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, kChannels};
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(kChunkFrames * kChannels * sizeof(std::int16_t));
-    int error = 0;
-    pa_ = pa_simple_new(nullptr, "zefo-bench-onset", PA_STREAM_RECORD, options.source, "onset", &spec, nullptr,
-                        &attr, &error);
-    if (pa_ == nullptr) std::fprintf(stderr, "sound_onset: cannot record: %s\n", pa_strerror(error));
+  std::chrono::milliseconds Timeout() const {
+    return std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
   }
-  ~Recorder() {
-    if (pa_ != nullptr) pa_simple_free(pa_);
-  }
-  Recorder(const Recorder&) = delete;
-  Recorder& operator=(const Recorder&) = delete;
-
-  bool ok() const { return pa_ != nullptr; }
-
-  // Reads one chunk; returns the index of its first loud frame, or -1.
-  bool Read(int threshold, long* loudFrame) {
-    int error = 0;
-    if (pa_simple_read(pa_, chunk_.data(), chunk_.size() * sizeof(std::int16_t), &error) < 0) {
-      std::fprintf(stderr, "sound_onset: read failed: %s\n", pa_strerror(error));
-      return false;
-    }
-    *loudFrame = -1;
-    for (std::size_t i = 0; i < chunk_.size(); ++i) {
-      if (std::abs(static_cast<int>(chunk_[i])) > threshold) {
-        *loudFrame = static_cast<long>(framesRead_ + i / kChannels);
-        break;
-      }
-    }
-    framesRead_ += kChunkFrames;
-    return true;
-  }
-
-  // The frame being captured now: those read plus those still buffered.
-  double FrameNow() {
-    int error = 0;
-    const pa_usec_t latency = pa_simple_get_latency(pa_, &error);
-    return static_cast<double>(framesRead_) + static_cast<double>(latency) * kRate / 1e6;
-  }
-
- private:
-  pa_simple* pa_ = nullptr;
-  std::vector<std::int16_t> chunk_ = std::vector<std::int16_t>(kChunkFrames * kChannels);
-  std::uint64_t framesRead_ = 0;
 };
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-int WaitForSound(Recorder& recorder, const Options& options, double startFrame, Clock::time_point start) {
-  long loud = -1;
-  while (loud < 0 || loud < startFrame) {
-    if (MsSince(start) > options.timeoutSeconds * 1000) {
-      std::puts("onset_ms=timeout");
-      return 2;
-    }
-    if (!recorder.Read(options.threshold, &loud)) return 1;
+int WaitForSound(MonitorRecorder& recorder, const Options& options, double startFrame, Clock::time_point start) {
+  const std::int64_t loud = recorder.WaitForSound(startFrame, options.threshold, options.Timeout());
+  if (loud < 0) {
+    std::puts("onset_ms=timeout");
+    return 2;
   }
-  std::printf("onset_ms=%.1f position_ms=%.1f\n", MsSince(start), (static_cast<double>(loud) - startFrame) * 1000.0 / kRate);
+  std::printf("onset_ms=%.1f position_ms=%.1f\n", MsSince(start), MonitorRecorder::Ms(startFrame, loud));
   return 0;
 }
 
-int WaitForSilence(Recorder& recorder, const Options& options) {
-  const Clock::time_point start = Clock::now();
-  std::size_t quiet = 0;
-  while (quiet < kRate / 5) {
-    if (MsSince(start) > options.timeoutSeconds * 1000) {
-      std::puts("silence=timeout");
-      return 2;
-    }
-    long loud = -1;
-    if (!recorder.Read(options.threshold, &loud)) return 1;
-    quiet = loud < 0 ? quiet + kChunkFrames : 0;
+int WaitForSilence(MonitorRecorder& recorder, const Options& options) {
+  const std::size_t quiet = MonitorRecorder::kRate / 5;
+  if (recorder.WaitForSilence(recorder.FrameNow(), options.threshold, quiet, options.Timeout()) < 0) {
+    std::puts("silence=timeout");
+    return 2;
   }
   std::puts("silence=yes");
   return 0;
 }
 
-int Run(Recorder& recorder, const Options& options, char** command) {
+int Run(MonitorRecorder& recorder, const Options& options, char** command) {
   // The sink must be quiet before the start, or the onset means nothing.
   if (WaitForSilence(recorder, options) != 0) return 2;
   std::fflush(stdout);
@@ -172,17 +112,20 @@ int main(int argc, char** argv) {
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     if (i + 1 >= argc) break;
-    if (std::strcmp(argv[i], "--source") == 0) options.source = argv[++i];
+    if (std::strcmp(argv[i], "--sink") == 0) options.sink = argv[++i];
     else if (std::strcmp(argv[i], "--timeout") == 0) options.timeoutSeconds = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "--threshold") == 0) options.threshold = std::atoi(argv[++i]);
     else break;
   }
   if (i >= argc) {
-    std::fputs("usage: sound_onset [--source NAME] [--timeout S] [--threshold N] wait|silence|run CMD...\n", stderr);
+    std::fputs("usage: sound_onset [--sink NAME] [--timeout S] [--threshold N] wait|silence|run CMD...\n", stderr);
     return 1;
   }
-  Recorder recorder(options);
-  if (!recorder.ok()) return 1;
+  MonitorRecorder recorder(nullptr, options.sink);
+  if (!recorder.Ok()) {
+    std::fprintf(stderr, "sound_onset: cannot record: %s\n", recorder.Error().c_str());
+    return 1;
+  }
   const std::string mode = argv[i];
   if (mode == "wait") return WaitForSound(recorder, options, 0, Clock::now());
   if (mode == "silence") return WaitForSilence(recorder, options);

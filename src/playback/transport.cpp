@@ -145,6 +145,8 @@ void Transport::PlayFile(const QByteArray& path) {
   poz_.SetMaximum(RoundedLength());
 
   SetOutputVolume(100 - volu_.Position());
+  // The sound server shows the entry's label for the stream.
+  if (HasSelection()) SetStreamTitle(chan_.Get(), playlist_.Label(playlist_.SelectedIndex()).toUtf8().constData());
   BASS_StreamPlay(chan_.Get(), false, 0);
 
   SetPlayState(true);
@@ -156,6 +158,12 @@ void Transport::PlayFile(const QByteArray& path) {
 
   if (HasSelection()) SetTrayHint(playlist_.Label(playlist_.SelectedIndex()));
   SetCaption(trayHint_);
+}
+
+void Transport::ShowPlayingLabel(const QString& label) {
+  SetCaption(label);
+  SetTrayHint(label);
+  SetStreamTitle(chan_.Get(), label.toUtf8().constData());
 }
 
 void Transport::SeekToSlider() {

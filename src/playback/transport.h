@@ -93,11 +93,9 @@ class Transport : public QObject, public PlaybackControl {
 
   void SetPlayState(bool playing);
   void ResetCaption();
-  // The caption, then the tray tooltip, take `label`, as PlayFile sets them.
-  void ShowPlayingLabel(const QString& label) {
-    SetCaption(label);
-    SetTrayHint(label);
-  }
+  // The caption, then the tray tooltip, take `label`, as PlayFile sets
+  // them; so does the name the sound server shows for the stream.
+  void ShowPlayingLabel(const QString& label);
   void SeekToSlider();
 
   // Handlers.

@@ -1,9 +1,11 @@
 // What reaches a real sound server: a PulseAudio server (scripts/test.sh
 // starts one and names it in ZEFO_TEST_PULSE). Each test process plays into
 // a null sink of its own, so tests running side by side never hear each
-// other, and records that sink's monitor.
+// other, and records that sink's monitor. The tests run on both outputs:
+// the engine's own PulseAudio stream and SDL's PulseAudio driver.
 
 #include "engine_support.h"
+#include "monitor_recorder.h"
 #include "playback/engine/engine.h"
 #include "test_env.h"
 
@@ -11,24 +13,33 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zefo {
 namespace {
 
 using std::chrono::milliseconds;
+using Kind = engine::Engine::OutputKind;
 
 constexpr int kRecordRate = 44100;
 
-class EnginePulse : public ::testing::Test {
+const char* KindName(Kind kind) { return kind == Kind::Pulse ? "libpulse" : "sdl"; }
+
+class EnginePulseServer : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Plays through `kind` of output on this test's own sink.
+  void Begin(Kind kind) {
     const char* server = std::getenv("ZEFO_TEST_PULSE");
     if (server == nullptr || *server == '\0') GTEST_SKIP() << "ZEFO_TEST_PULSE names no PulseAudio server";
     server_ = server;
@@ -37,10 +48,16 @@ class EnginePulse : public ::testing::Test {
     pactl.start("pactl", {"--server=" + server_, "load-module", "module-null-sink", "sink_name=" + sink_});
     ASSERT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0) << pactl.readAllStandardError().toStdString();
     module_ = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
+    for (const char* name : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PULSE_SINK"}) {
+      const char* value = std::getenv(name);
+      savedEnvironment_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     ::setenv("PULSE_SERVER", server, 1);
     ::setenv("PULSE_SINK", sink_.toLatin1().constData(), 1);
+    engine::Engine::Instance().AllowPulse(kind == Kind::Pulse);
     ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
+    ASSERT_EQ(engine::Engine::Instance().ActiveOutput(), kind);
     ASSERT_TRUE(BASS_SetVolume(100));  // the volume outlives BASS_Free
     BASS_SetConfig(BASS_CONFIG_BUFFER, 500);
   }
@@ -50,7 +67,15 @@ class EnginePulse : public ::testing::Test {
       recorder_.waitForFinished(5000);
     }
     BASS_Free();
+    engine::Engine::Instance().AllowPulse(true);
     if (!module_.isEmpty()) QProcess::execute("pactl", {"--server=" + server_, "unload-module", module_});
+    for (const auto& [name, value] : savedEnvironment_) {
+      if (value) {
+        ::setenv(name, value->c_str(), 1);
+      } else {
+        ::unsetenv(name);
+      }
+    }
   }
 
   void StartRecording() {
@@ -82,21 +107,21 @@ class EnginePulse : public ::testing::Test {
     BASS_StreamFree(stream);
   }
 
-  QString Pactl(const QStringList& args) {
-    QProcess pactl;
-    pactl.start("pactl", QStringList{"--server=" + server_} + args);
-    EXPECT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0);
-    return QString::fromLatin1(pactl.readAllStandardOutput());
-  }
+  QString Pactl(const QStringList& args) { return QString::fromLatin1(PactlBytes(args)); }
 
-  // The streams the server plays into this test's sink.
-  int SinkInputs() {
+  QString SinkIndex() {
     QString index;
     for (const QString& line : Pactl({"list", "short", "sinks"}).split('\n')) {
       const QStringList fields = line.split('\t');
       if (fields.size() > 1 && fields[1] == sink_) index = fields[0];
     }
     EXPECT_FALSE(index.isEmpty());
+    return index;
+  }
+
+  // The streams the server plays into this test's sink.
+  int SinkInputs() {
+    const QString index = SinkIndex();
     int inputs = 0;
     for (const QString& line : Pactl({"list", "short", "sink-inputs"}).split('\n')) {
       const QStringList fields = line.split('\t');
@@ -105,6 +130,33 @@ class EnginePulse : public ::testing::Test {
     return inputs;
   }
 
+  // The properties of the one stream on this test's sink, as pactl lists
+  // them: name -> value without its quotes.
+  QMap<QString, QString> SinkInputProperties() {
+    const QString sink = SinkIndex();
+    QMap<QString, QString> properties;
+    bool ours = false;
+    for (const QString& raw : QString::fromUtf8(PactlBytes({"list", "sink-inputs"})).split('\n')) {
+      const QString line = raw.trimmed();
+      if (line.startsWith("Sink Input #")) ours = false;
+      if (line.startsWith("Sink: ")) ours = line.mid(6) == sink;
+      const qsizetype equals = line.indexOf(" = \"");
+      if (ours && equals > 0 && line.endsWith('"')) properties[line.left(equals)] = line.mid(equals + 4).chopped(1);
+    }
+    return properties;
+  }
+
+  QByteArray PactlBytes(const QStringList& args) {
+    QProcess pactl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    pactl.setProcessEnvironment(environment);
+    pactl.start("pactl", QStringList{"--server=" + server_} + args);
+    EXPECT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0);
+    return pactl.readAllStandardOutput();
+  }
+
+  std::vector<std::pair<const char*, std::optional<std::string>>> savedEnvironment_;
   QString server_;
   QString sink_;
   QString module_;
@@ -143,12 +195,25 @@ int Peak(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t
   return peak;
 }
 
-class EnginePulsePitch : public EnginePulse, public ::testing::WithParamInterface<const char*> {};
+// Both outputs.
+class EnginePulse : public EnginePulseServer, public ::testing::WithParamInterface<Kind> {
+ protected:
+  void SetUp() override { Begin(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, EnginePulse, ::testing::Values(Kind::Pulse, Kind::Sdl),
+                         [](const auto& p) { return std::string(KindName(p.param)); });
+
+class EnginePulsePitch : public EnginePulseServer,
+                         public ::testing::WithParamInterface<std::tuple<Kind, const char*>> {
+ protected:
+  void SetUp() override { Begin(std::get<0>(GetParam())); }
+};
 
 // The fixtures hold a 440 Hz tone at half of full scale, at their own rate.
 TEST_P(EnginePulsePitch, ToneKeepsItsPitch) {
   StartRecording();
-  PlayFor(GetParam(), 1.5);
+  PlayFor(std::get<1>(GetParam()), 1.5);
   const std::vector<std::int16_t> samples = StopRecording();
   const Loud loud = LoudPart(samples, 2000);
   ASSERT_GT(loud.last - loud.first, static_cast<std::size_t>(kRecordRate)) << "no tone recorded";
@@ -157,10 +222,15 @@ TEST_P(EnginePulsePitch, ToneKeepsItsPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, EnginePulsePitch,
-                         ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav", "mono_22k_3s.ogg"),
-                         [](const auto& p) { return test::ParamName(p.param); });
+                         ::testing::Combine(::testing::Values(Kind::Pulse, Kind::Sdl),
+                                            ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav",
+                                                              "mono_22k_3s.ogg")),
+                         [](const auto& p) {
+                           return std::string(KindName(std::get<0>(p.param))) + "_" +
+                                  test::ParamName(std::get<1>(p.param));
+                         });
 
-TEST_F(EnginePulse, VolumeScalesOnlyTheSoundFromThenOn) {
+TEST_P(EnginePulse, VolumeScalesOnlyTheSoundFromThenOn) {
   StartRecording();
   const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
   ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
@@ -179,7 +249,7 @@ TEST_F(EnginePulse, VolumeScalesOnlyTheSoundFromThenOn) {
 
 // Idle, the engine holds no stream on the server; playing brings one back
 // and the sound is heard from its start.
-TEST_F(EnginePulse, IdleLeavesTheServerAndPlayingComesBack) {
+TEST_P(EnginePulse, IdleLeavesTheServerAndPlayingComesBack) {
   auto& engine = engine::Engine::Instance();
   engine.SetIdleDelay(milliseconds(100));
   // SDL closes a device after letting it drain.
@@ -198,6 +268,143 @@ TEST_F(EnginePulse, IdleLeavesTheServerAndPlayingComesBack) {
 
   EXPECT_TRUE(test::WaitUntil([&] { return !engine.DeviceOpen() && SinkInputs() == 0; }));
   engine.SetIdleDelay(std::chrono::seconds(3));
+}
+
+// The engine's own stream on the server.
+class EnginePulseOutput : public EnginePulseServer {
+ protected:
+  void SetUp() override { Begin(Kind::Pulse); }
+};
+
+// Well within what a user notices, and loose enough for a loaded machine:
+// bench_output_latency gives the exact figures (a few ms), SDL's device
+// buffer gives about 250 ms.
+constexpr double kAtOnceMs = 100;
+constexpr int kLoudLevel = 1000;
+constexpr std::size_t kQuietFrames = kRecordRate / 200;  // 5 ms
+constexpr milliseconds kNoChange{3000};
+
+class Heard {
+ public:
+  explicit Heard(test::MonitorRecorder& recorder) : recorder_(recorder) {}
+
+  // Milliseconds from `command` until the sink falls silent (or sounds).
+  template <typename Command>
+  double UntilSilent(Command command) {
+    const double from = recorder_.FrameNow();
+    command();
+    return Ms(from, recorder_.WaitForSilence(from, kLoudLevel, kQuietFrames, kNoChange));
+  }
+  template <typename Command>
+  double UntilSound(Command command) {
+    const double from = recorder_.FrameNow();
+    command();
+    return Ms(from, recorder_.WaitForSound(from, kLoudLevel, kNoChange));
+  }
+  // Records on for `time`.
+  void For(milliseconds time) {
+    ASSERT_TRUE(recorder_.ReadUntil(recorder_.FrameNow() + static_cast<double>(time.count()) * kRecordRate / 1000,
+                                    kNoChange));
+  }
+
+ private:
+  static double Ms(double from, std::int64_t frame) {
+    return frame < 0 ? 1e9 : test::MonitorRecorder::Ms(from, frame);
+  }
+
+  test::MonitorRecorder& recorder_;
+};
+
+TEST_F(EnginePulseOutput, PauseStopSeekAndVolumeAreHeardAtOnce) {
+  test::MonitorRecorder recorder(server_.toUtf8().constData(), sink_.toUtf8().constData());
+  ASSERT_TRUE(recorder.Ok()) << recorder.Error();
+  Heard heard(recorder);
+
+  const HSTREAM tone = test::OpenStream(test::Fixture("tone_44k_stereo_16_60s.wav"));
+  EXPECT_LT(heard.UntilSound([&] { ASSERT_TRUE(BASS_StreamPlay(tone, false, 0)); }), kAtOnceMs) << "play";
+  heard.For(milliseconds(300));
+  EXPECT_LT(heard.UntilSilent([&] { ASSERT_TRUE(BASS_ChannelPause(tone)); }), kAtOnceMs) << "pause";
+  heard.For(milliseconds(200));
+  EXPECT_LT(heard.UntilSound([&] { ASSERT_TRUE(BASS_ChannelResume(tone)); }), kAtOnceMs) << "resume";
+  heard.For(milliseconds(300));
+  EXPECT_LT(heard.UntilSilent([&] { ASSERT_TRUE(BASS_SetVolume(0)); }), kAtOnceMs) << "volume 0";
+  EXPECT_LT(heard.UntilSound([&] { ASSERT_TRUE(BASS_SetVolume(100)); }), kAtOnceMs) << "volume 100";
+  heard.For(milliseconds(300));
+  EXPECT_LT(heard.UntilSilent([&] { ASSERT_TRUE(BASS_StreamFree(tone)); }), kAtOnceMs) << "stop";
+
+  // Two seconds of silence, then two of the tone.
+  const HSTREAM seek = test::OpenStream(test::Fixture("silence_then_tone_4s.wav"));
+  ASSERT_TRUE(BASS_StreamPlay(seek, false, 0));
+  heard.For(milliseconds(300));
+  const auto to = [&](float seconds) { BASS_ChannelSetPosition(seek, BASS_ChannelSeconds2Bytes(seek, seconds)); };
+  EXPECT_LT(heard.UntilSound([&] { to(3.0f); }), kAtOnceMs) << "seek into the tone";
+  heard.For(milliseconds(300));
+  EXPECT_LT(heard.UntilSilent([&] { to(0.5f); }), kAtOnceMs) << "seek into the silence";
+  EXPECT_LT(test::PositionSeconds(seek), 1.5);
+  ASSERT_TRUE(BASS_Stop());
+  BASS_StreamFree(seek);
+}
+
+// Frames of `samples` that belong to sound: loud runs, joined across the
+// zero crossings of a tone.
+std::size_t SoundingFrames(const std::vector<std::int16_t>& samples) {
+  std::size_t total = 0;
+  std::size_t runStart = 0;
+  std::size_t lastLoud = 0;
+  bool inRun = false;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) < kLoudLevel) continue;
+    if (inRun && i - lastLoud > kQuietFrames) {
+      total += lastLoud + 1 - runStart;
+      inRun = false;
+    }
+    if (!inRun) runStart = i;
+    inRun = true;
+    lastLoud = i;
+  }
+  return inRun ? total + lastLoud + 1 - runStart : total;
+}
+
+// What the server held when the stream paused is played after the resume,
+// neither lost nor played twice.
+TEST_F(EnginePulseOutput, PausingLosesAndRepeatsNothing) {
+  StartRecording();
+  const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  const std::uint64_t length = BASS_StreamGetLength(stream);
+  ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
+  for (const double at : {0.7, 1.9, 3.1}) {
+    ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) >= at; }));
+    ASSERT_TRUE(BASS_ChannelPause(stream));
+    const std::uint64_t held = BASS_ChannelGetPosition(stream);
+    std::this_thread::sleep_for(milliseconds(250));
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), held);
+    ASSERT_TRUE(BASS_ChannelResume(stream));
+  }
+  ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) == length; }));
+  const std::vector<std::int16_t> samples = StopRecording();
+  BASS_StreamFree(stream);
+  EXPECT_NEAR(static_cast<double>(SoundingFrames(samples)) / kRecordRate, 5.0, 0.05);
+}
+
+TEST_F(EnginePulseOutput, TheServerShowsZefoAndTheTitleOfWhatPlays) {
+  const HSTREAM first = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  ASSERT_TRUE(SetStreamTitle(first, "Исполнитель - Песня, 00:05"));
+  ASSERT_TRUE(BASS_StreamPlay(first, false, 0));
+  QMap<QString, QString> properties = SinkInputProperties();
+  EXPECT_EQ(properties.value("application.name").toStdString(), "Zefo");
+  EXPECT_EQ(properties.value("application.icon_name").toStdString(), "zefo");
+  EXPECT_EQ(properties.value("media.name").toStdString(), "Исполнитель - Песня, 00:05");
+
+  // A new title while it plays shows at once; the next stream shows its own.
+  ASSERT_TRUE(SetStreamTitle(first, "Другое"));
+  EXPECT_TRUE(test::WaitUntil([&] { return SinkInputProperties().value("media.name") == "Другое"; }));
+  const HSTREAM second = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  ASSERT_TRUE(SetStreamTitle(second, "Второй"));
+  BASS_StreamFree(first);
+  ASSERT_TRUE(BASS_StreamPlay(second, false, 0));
+  EXPECT_TRUE(test::WaitUntil([&] { return SinkInputProperties().value("media.name") == "Второй"; }));
+  BASS_StreamFree(second);
+  EXPECT_FALSE(SetStreamTitle(second, "freed"));
 }
 
 }  // namespace

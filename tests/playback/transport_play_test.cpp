@@ -1,5 +1,7 @@
 #include "transport_harness.h"
 
+#include "playback/engine/engine.h"
+#include "playback/engine/stream.h"
 #include "test_env.h"
 
 #include <QFile>
@@ -53,9 +55,14 @@ TEST_F(TransportPlay, PlayFileStartsTheSelectedEntry) {
   EXPECT_EQ(transport_.Caption(), playlist_.Label(1));
   ASSERT_FALSE(caption.isEmpty());
   EXPECT_EQ(caption.last().at(0).toString(), playlist_.Label(1));
+  // The sound server shows the entry's label for the stream.
+  EXPECT_EQ(engine::Engine::Instance().Find(transport_.Chan())->Title(), playlist_.Label(1).toStdString());
   EXPECT_FALSE(info_.InfoText().isEmpty());
   EXPECT_TRUE(info_.ScrollerRunning());
   RunTo(0.3);  // it really plays
+  // A label changed while it plays (a tag saved) goes there too.
+  transport_.ShowPlayingLabel(QStringLiteral("Исполнитель - Новое"));
+  EXPECT_EQ(engine::Engine::Instance().Find(transport_.Chan())->Title(), "Исполнитель - Новое");
 }
 
 TEST_F(TransportPlay, FilesThatDoNotPlayLeaveTheStoppedStateWithoutABox) {

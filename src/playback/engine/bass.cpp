@@ -103,4 +103,8 @@ std::uint64_t BASS_ChannelSeconds2Bytes(HCHANNEL handle, float seconds) {
 
 bool BASS_StreamFree(HSTREAM handle) { return handle != 0 && Engine::Instance().FreeStream(handle); }
 
+bool SetStreamTitle(HSTREAM handle, const char* title) {
+  return handle != 0 && title != nullptr && Engine::Instance().SetTitle(handle, title);
+}
+
 }  // namespace zefo

@@ -6,12 +6,18 @@
 // format (16-bit, or 8-bit for 8-bit files; the stream's rate and channels).
 //
 // Decoding: libmpg123 (MPEG 1/2/2.5 layers I-III), libvorbisfile (Ogg Vorbis),
-// libsndfile (WAV), chosen by the file's content. Output: SDL2, resampled to
-// the device rate, volume applied in software to Zefo's own output. The
-// device is open only while a stream plays and for 3 s after; it is fed
-// about 186 ms at a time, so pause, seek and volume are heard within two such
-// buffers, and positions leave out what the device still holds.
-// SDL_AUDIODRIVER=dummy runs it without a sound device, in real time.
+// libsndfile (WAV), chosen by the file's content. Output: a PulseAudio server
+// through libpulse where one answers (PulseAudio, or PipeWire's PulseAudio
+// service), else SDL2 (ALSA and SDL's other drivers); resampled to the
+// device rate, volume applied to Zefo's own output only. The device is open
+// only while a stream plays and for 3 s after. On a PulseAudio server the
+// server holds about 2 s ahead and drops it on pause, stop and seek, so these
+// and the volume are heard at once; through SDL the device is fed about
+// 186 ms at a time and pause, seek and volume are heard within two such
+// buffers. Positions leave out what the device still holds.
+// SDL_AUDIODRIVER naming SDL drivers without "pulseaudio" (dummy, alsa)
+// plays through SDL's; SDL_AUDIODRIVER=dummy runs without a sound device, in
+// real time.
 //
 // Thread safety: every function may be called from any thread. Playback runs
 // on the engine's own threads. Handles are never reused within a process, and
@@ -82,5 +88,10 @@ bool BASS_ChannelSetPosition(HCHANNEL handle, std::uint64_t pos);
 float BASS_ChannelBytes2Seconds(HCHANNEL handle, std::uint64_t pos);
 std::uint64_t BASS_ChannelSeconds2Bytes(HCHANNEL handle, float seconds);
 bool BASS_StreamFree(HSTREAM handle);
+
+// Zefo's own addition: the name the sound server shows for the sound of
+// `handle` while it plays (UTF-8; the server shows the application as "Zefo").
+// False for a bad handle.
+bool SetStreamTitle(HSTREAM handle, const char* title);
 
 }  // namespace zefo

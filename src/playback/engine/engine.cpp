@@ -3,7 +3,34 @@
 #include "playback/engine/decoder.h"
 #include "playback/engine/stream.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace zefo::engine {
+namespace {
+
+// SDL_AUDIODRIVER unset, or naming "pulseaudio" among its drivers: a
+// PulseAudio server is asked first. Naming other drivers only (dummy, alsa)
+// asks for SDL's.
+bool PulseWanted() {
+  const char* drivers = std::getenv("SDL_AUDIODRIVER");
+  if (drivers == nullptr || *drivers == '\0') return true;
+  std::string_view list(drivers);
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    if (list.substr(0, comma) == "pulseaudio") return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+void CloseAll(std::vector<std::function<void()>>& devices) {
+  for (const auto& close : devices) close();
+  devices.clear();
+}
+
+}  // namespace
 
 Engine& Engine::Instance() {
   static Engine engine;
@@ -11,7 +38,7 @@ Engine& Engine::Instance() {
 }
 
 Engine::Engine() {
-  output_.SetEndNotice(&Engine::StreamEnded, this);
+  mixer_.SetEndNotice(&Engine::StreamEnded, this);
   idleThread_ = std::thread(&Engine::IdleLoop, this);
 }
 
@@ -25,16 +52,27 @@ Engine::~Engine() {
   idleThread_.join();
 }
 
-bool Engine::Init(std::uint32_t rate) {
-  std::lock_guard lock(mutex_);
-  if (output_.HasBegun() || !output_.Begin(rate)) return false;
+bool Engine::BeginOutputLocked(OutputKind kind, std::uint32_t rate) {
+  std::unique_ptr<Output> output = kind == OutputKind::Pulse ? MakePulseOutput(mixer_) : MakeSdlOutput(mixer_);
+  if (!output->Begin(rate)) return false;
   // Opened once to learn that a device exists; playing opens a fresh one.
-  if (!output_.Open()) {
-    output_.End();
+  if (!output->Open()) {
+    output->End();
     return false;
   }
+  output_ = std::move(output);
+  outputKind_ = kind;
+  return true;
+}
+
+bool Engine::Init(std::uint32_t rate) {
+  std::lock_guard lock(mutex_);
+  if (output_ || rate == 0) return false;
+  if (!(pulseAllowed_ && PulseWanted() && BeginOutputLocked(OutputKind::Pulse, rate)) &&
+      !BeginOutputLocked(OutputKind::Sdl, rate))
+    return false;
   ReleaseDeviceLocked();
-  output_.SetVolume(volume_);
+  output_->SetVolume(volume_);
   started_ = true;
   idleSince_.reset();
   return true;
@@ -42,32 +80,36 @@ bool Engine::Init(std::uint32_t rate) {
 
 bool Engine::Start() {
   std::lock_guard lock(mutex_);
-  if (!output_.HasBegun()) return false;
+  if (!output_) return false;
   started_ = true;
-  if (output_.AnyPlaying()) return RunOutputLocked();
-  output_.Start();
+  if (mixer_.AnyPlaying()) return RunOutputLocked();
   return true;
 }
 
 bool Engine::Stop() {
   std::lock_guard lock(mutex_);
-  if (!output_.HasBegun()) return false;
+  if (!output_) return false;
   started_ = false;
-  output_.Stop();
-  for (const auto& stream : streams_.All()) stream->Settle();
+  output_->Stop();
+  if (output_->TakesBack()) {
+    output_->TakeBack();
+  } else {
+    for (const auto& stream : streams_.All()) stream->Settle();
+  }
   WakeIdleThread();
   return true;
 }
 
 bool Engine::Free() {
   std::lock_guard lock(mutex_);
-  if (!output_.HasBegun()) return false;
+  if (!output_) return false;
   StopAllLocked();
-  output_.DetachAll();
-  Output::CloseReleased(output_.Release());
+  mixer_.DetachAll();
+  if (auto close = output_->Release()) close();
   // The subsystem ends only once no device is closing any more.
   FinishClosingLocked();
-  output_.End();
+  output_->End();
+  output_.reset();
   started_ = false;
   idleSince_.reset();
   return true;
@@ -75,56 +117,64 @@ bool Engine::Free() {
 
 void Engine::StopAllLocked() {
   for (const auto& stream : streams_.All()) {
-    output_.Detach(stream.get());
+    mixer_.Detach(stream.get());
     stream->Stop();
   }
 }
 
 bool Engine::RunOutputLocked() {
   // A device that has played nothing but silence for longer than it holds is
-  // replaced by a fresh one, which sounds at once instead of after that silence.
-  const bool onlySilence = idleSince_ && Clock::now() - *idleSince_ > 2 * output_.AheadTime();
+  // replaced by a fresh one, which sounds at once instead of after that
+  // silence. A device that takes back what it holds has no such silence.
+  const bool onlySilence =
+      !output_->TakesBack() && idleSince_ && Clock::now() - *idleSince_ > 2 * output_->AheadTime();
   idleSince_.reset();
   if (!started_) return true;
-  if (onlySilence && output_.IsOpen()) ReleaseDeviceLocked();
-  if (!output_.IsOpen() && !output_.Open()) {
+  if (onlySilence && output_->IsOpen()) ReleaseDeviceLocked();
+  if (!output_->IsOpen() && !output_->Open()) {
     // Some drivers open one device at a time.
     FinishClosingLocked();
-    if (!output_.Open()) return false;
+    if (!output_->Open()) return false;
   }
-  return output_.Start();
+  return output_->Start();
+}
+
+void Engine::AfterStreamLeftLocked() {
+  if (!output_ || !output_->TakesBack()) return;
+  output_->TakeBack();
+  if (!mixer_.AnyPlaying()) output_->Stop();
 }
 
 void Engine::FinishClosingLocked() {
-  std::vector<std::uint32_t> devices;
+  std::vector<std::function<void()>> devices;
   {
     std::unique_lock wake(wakeMutex_);
     devices.swap(toClose_);
     closedCv_.wait(wake, [&] { return !closing_; });
   }
-  for (const std::uint32_t device : devices) Output::CloseReleased(device);
+  CloseAll(devices);
 }
 
 void Engine::ReleaseDeviceLocked() {
-  const std::uint32_t device = output_.Release();
-  if (device == 0) return;
+  std::function<void()> close = output_->Release();
+  if (!close) return;
   {
     std::lock_guard wake(wakeMutex_);
-    toClose_.push_back(device);
+    toClose_.push_back(std::move(close));
   }
   wakeCv_.notify_one();
 }
 
 std::uint32_t Engine::Volume() {
   std::lock_guard lock(mutex_);
-  return output_.HasBegun() ? volume_ : static_cast<std::uint32_t>(-1);
+  return output_ ? volume_ : static_cast<std::uint32_t>(-1);
 }
 
 bool Engine::SetVolume(std::uint32_t volume) {
   std::lock_guard lock(mutex_);
-  if (!output_.HasBegun() || volume > 100) return false;
+  if (!output_ || volume > 100) return false;
   volume_ = volume;
-  output_.SetVolume(volume);
+  output_->SetVolume(volume);
   return true;
 }
 
@@ -137,15 +187,22 @@ bool Engine::Play(std::uint32_t handle) {
   std::lock_guard lock(mutex_);
   // Looked up under the lock so that a concurrent FreeStream cannot miss it.
   const auto stream = streams_.Find(handle);
-  if (!stream || !output_.HasBegun()) return false;
-  if (!stream->Play(output_.Rate(), Output::DeviceFrames(output_.Rate()))) return false;
-  output_.Attach(stream);
+  if (!stream || !output_) return false;
+  const bool wasPlaying = stream->IsPlaying();
+  if (!stream->Play(output_->Rate(), output_->RequestFrames())) return false;
+  // Played again from its start: what the device holds of it goes.
+  if (wasPlaying) AfterStreamLeftLocked();
+  mixer_.Attach(stream);
+  output_->SetTitle(stream->Title());
   return RunOutputLocked();
 }
 
 bool Engine::Pause(std::uint32_t handle) {
+  std::lock_guard lock(mutex_);
   const auto stream = streams_.Find(handle);
-  if (!stream || !stream->Pause()) return false;
+  const bool playsOut = !output_ || !output_->TakesBack();
+  if (!stream || !stream->Pause(playsOut)) return false;
+  AfterStreamLeftLocked();
   WakeIdleThread();
   return true;
 }
@@ -154,7 +211,7 @@ bool Engine::Resume(std::uint32_t handle) {
   std::lock_guard lock(mutex_);
   const auto stream = streams_.Find(handle);
   if (!stream || !stream->Resume()) return false;
-  if (output_.HasBegun()) RunOutputLocked();
+  if (output_) RunOutputLocked();
   return true;
 }
 
@@ -162,8 +219,11 @@ bool Engine::SetPosition(std::uint32_t handle, std::uint64_t frame) {
   std::lock_guard lock(mutex_);
   const auto stream = streams_.Find(handle);
   if (!stream || !stream->SetPosition(frame)) return false;
+  if (!output_) return true;
+  // What the device holds from before the new position goes.
+  if (output_->TakesBack()) output_->TakeBack();
   // A stream that had played out plays again.
-  if (output_.HasBegun() && stream->IsPlaying()) RunOutputLocked();
+  if (stream->IsPlaying()) RunOutputLocked();
   return true;
 }
 
@@ -171,21 +231,42 @@ bool Engine::FreeStream(std::uint32_t handle) {
   const auto stream = streams_.Remove(handle);
   if (!stream) return false;
   std::lock_guard lock(mutex_);
-  output_.Detach(stream.get());
+  mixer_.Detach(stream.get());
   stream->Stop();
+  AfterStreamLeftLocked();
   WakeIdleThread();
+  return true;
+}
+
+bool Engine::SetTitle(std::uint32_t handle, std::string title) {
+  std::lock_guard lock(mutex_);
+  const auto stream = streams_.Find(handle);
+  if (!stream) return false;
+  stream->SetTitle(title);
+  if (output_ && stream->IsPlaying()) output_->SetTitle(title);
   return true;
 }
 
 bool Engine::DeviceOpen() {
   std::lock_guard lock(mutex_);
-  return output_.IsOpen();
+  return output_ && output_->IsOpen();
 }
 
 void Engine::SetIdleDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(mutex_);
   idleDelay_ = delay;
   WakeIdleThread();
+}
+
+std::optional<Engine::OutputKind> Engine::ActiveOutput() {
+  std::lock_guard lock(mutex_);
+  if (!output_) return std::nullopt;
+  return outputKind_;
+}
+
+void Engine::AllowPulse(bool allow) {
+  std::lock_guard lock(mutex_);
+  pulseAllowed_ = allow;
 }
 
 void Engine::WakeIdleThread() {
@@ -201,7 +282,7 @@ void Engine::StreamEnded(void* self) { static_cast<Engine*>(self)->WakeIdleThrea
 void Engine::IdleLoop() {
   std::optional<Clock::time_point> deadline;
   for (;;) {
-    std::vector<std::uint32_t> devices;
+    std::vector<std::function<void()>> devices;
     {
       std::unique_lock wake(wakeMutex_);
       const auto woken = [&] { return wake_ || quit_ || !toClose_.empty(); };
@@ -216,7 +297,7 @@ void Engine::IdleLoop() {
       closing_ = !devices.empty();
     }
     if (!devices.empty()) {
-      for (const std::uint32_t device : devices) Output::CloseReleased(device);
+      CloseAll(devices);
       {
         std::lock_guard wake(wakeMutex_);
         closing_ = false;
@@ -231,7 +312,7 @@ void Engine::IdleLoop() {
 // Closes the device once nothing has played on it for the idle delay;
 // returns when to look again, if at all.
 std::optional<Engine::Clock::time_point> Engine::CheckIdleLocked() {
-  if (!output_.IsOpen() || (started_ && output_.AnyPlaying())) {
+  if (!output_ || !output_->IsOpen() || (started_ && mixer_.AnyPlaying())) {
     idleSince_.reset();
     return std::nullopt;
   }

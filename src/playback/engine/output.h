@@ -1,83 +1,71 @@
 #pragma once
 
-#include <atomic>
+// What the engine plays through: an output device that pulls 16-bit stereo
+// frames at one rate from the engine's Mixer on a thread of its own. Two
+// kinds exist: PulseOutput, a PulseAudio server's own stream (PulseAudio, or
+// PipeWire's PulseAudio service), and SdlOutput for everything else.
+
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
+#include <string>
 
 namespace zefo::engine {
 
-class Stream;
+class Mixer;
 
-// The SDL output device: 16-bit stereo at one rate, mixing the streams that
-// are attached to it and applying the software volume. The audio subsystem
-// lives from Begin to End; the device itself is opened and closed in between
-// as playing needs it, and streams stay attached across that.
 class Output {
  public:
-  using Clock = std::chrono::steady_clock;
+  virtual ~Output() = default;
 
-  Output() = default;
-  ~Output();
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-
-  // Starts the audio subsystem for devices at `rate`; false when it cannot.
-  bool Begin(std::uint32_t rate);
-  // Closes the device and ends the subsystem.
-  void End();
+  // Connects to the sound system for devices at `rate`; false when it
+  // cannot. End closes the device and lets the sound system go.
+  virtual bool Begin(std::uint32_t rate) = 0;
+  virtual void End() = 0;
   bool HasBegun() const { return rate_ != 0; }
   std::uint32_t Rate() const { return rate_; }
-  // The frames a device asks for at each callback at this rate.
-  static std::uint32_t DeviceFrames(std::uint32_t rate);
+
+  // The most frames the device asks for at once; a stream keeps at least
+  // that much decoded ahead.
+  virtual std::size_t RequestFrames() const = 0;
 
   // Opens the default output device, halted; false when none can be opened.
-  bool Open();
-  void Close();
-  // Halts the device and gives it up without waiting for SDL to close it:
-  // the caller closes it later with CloseReleased. 0 when none was open.
-  std::uint32_t Release();
-  static void CloseReleased(std::uint32_t device);
+  virtual bool Open() = 0;
+  virtual bool IsOpen() const = 0;
+  // Halts the device and gives it up. When closing it takes a while (SDL
+  // lets a device drain), the returned function finishes it and the caller
+  // runs it off its locks; otherwise it is empty.
+  virtual std::function<void()> Release() = 0;
+
+  // Starts or halts the device; Start also asks the mixer for sound at once.
+  virtual bool Start() = 0;
+  virtual bool Stop() = 0;
+
+  // True when the device can drop what it holds and has not played, so that
+  // pause, seek and stop are heard at once; else what it holds plays out.
+  virtual bool TakesBack() const = 0;
+  // Drops what the device holds and has not played; the mixer's streams
+  // take that back (Mixer::TakeBack). Nothing for a device that cannot.
+  virtual void TakeBack() = 0;
   // How long the device takes to play what it holds before a new buffer.
-  std::chrono::nanoseconds AheadTime() const;
-  bool IsOpen() const { return device_ != 0; }
+  virtual std::chrono::nanoseconds AheadTime() const = 0;
 
-  // Starts or halts the device's callbacks.
-  bool Start();
-  bool Stop();
+  // Zefo's own output volume, 0..100.
+  virtual void SetVolume(std::uint32_t volume) = 0;
+  // The name the sound system shows for what plays (UTF-8).
+  virtual void SetTitle(const std::string& title) = 0;
 
-  // 0..100, applied from the next callback on.
-  void SetVolume(std::uint32_t volume) { gain_.store(volume * kUnityGain / 100); }
-
-  void Attach(const std::shared_ptr<Stream>& stream);
-  // Once this returns the callback no longer touches the stream.
-  void Detach(const Stream* stream);
-  void DetachAll();
-  bool AnyPlaying();
-
-  // Called from the device's thread, outside any lock of the output, after a
-  // stream has played out.
-  void SetEndNotice(void (*notice)(void*), void* context) {
-    endNotice_ = notice;
-    endContext_ = context;
-  }
-
- private:
-  static constexpr std::int32_t kUnityGain = 1 << 16;
-  static void Callback(void* self, std::uint8_t* out, int bytes);
-  void Fill(std::int16_t* out, std::size_t frames);
-
-  std::uint32_t device_ = 0;
+ protected:
   std::uint32_t rate_ = 0;
-  std::size_t aheadFrames_ = 0;  // frames the device holds before a callback's own
-  std::atomic<std::int32_t> gain_{kUnityGain};
-  void (*endNotice_)(void*) = nullptr;
-  void* endContext_ = nullptr;
-  std::mutex mixerMutex_;  // guards streams_ and mix_
-  std::vector<std::shared_ptr<Stream>> streams_;
-  std::vector<std::int32_t> mix_;
 };
+
+// The application's name and icon as sound systems show them.
+inline constexpr const char* kApplicationName = "Zefo";
+inline constexpr const char* kApplicationIcon = "zefo";
+
+std::unique_ptr<Output> MakePulseOutput(Mixer& mixer);
+std::unique_ptr<Output> MakeSdlOutput(Mixer& mixer);
 
 }  // namespace zefo::engine

@@ -29,6 +29,16 @@ std::uint64_t Stream::LengthFrames() {
   return knownLength_ ? *knownLength_ : decoder_->LengthFrames();
 }
 
+std::string Stream::Title() {
+  std::lock_guard lock(titleMutex_);
+  return title_;
+}
+
+void Stream::SetTitle(std::string title) {
+  std::lock_guard lock(titleMutex_);
+  title_ = std::move(title);
+}
+
 std::size_t Stream::RoomNeededLocked() const {
   // The output of one decoding step, whatever the rate ratio.
   return kOutputFramesPerStep + kConverterSlack;
@@ -57,7 +67,7 @@ bool Stream::Play(std::uint32_t outputRate, std::size_t deviceFrames) {
     lock.lock();
     outputRate_ = outputRate;
     const std::size_t buffered = std::size_t{bufferMs_} * outputRate / 1000;
-    ring_ = std::make_unique<PcmRing>(std::max({buffered, 2 * RoomNeededLocked(), 2 * deviceFrames}));
+    ring_ = std::make_unique<PcmRing>(std::max({buffered, 2 * RoomNeededLocked(), deviceFrames + 2 * RoomNeededLocked()}));
     quit_ = false;
     thread_ = std::thread(&Stream::DecodeLoop, this, std::move(converter));
   }
@@ -66,12 +76,11 @@ bool Stream::Play(std::uint32_t outputRate, std::size_t deviceFrames) {
   return true;
 }
 
-bool Stream::Pause() {
+bool Stream::Pause(bool playsOut) {
   std::lock_guard lock(mutex_);
   if (state_ != State::Playing) return false;
   state_ = State::Paused;
-  // What the device already holds plays out; the position stands where it ends.
-  settledFrames_ = consumedFrames_;
+  if (playsOut) settledFrames_ = consumedFrames_;
   return true;
 }
 
@@ -151,29 +160,37 @@ void Stream::Settle() {
   settledFrames_ = consumedFrames_;
 }
 
-bool Stream::MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now,
-                     std::size_t ahead) {
+void Stream::TakeBack() {
+  std::lock_guard lock(mutex_);
+  if (state_ == State::Stopped || outputRate_ == 0 || HeardOutputFramesLocked() == consumedFrames_) return;
+  FlushLocked(HeardFrameLocked());
+  // What had played out for the mixer but not yet for the ear plays again.
+  if (state_ == State::Ended) state_ = State::Playing;
+}
+
+std::size_t Stream::MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now,
+                            std::size_t ahead, bool& ended) {
   std::unique_lock lock(mutex_);
-  if (state_ != State::Playing) return false;
-  if (!decodedAll_ && ring_->Available() < frames) {
-    mixerWaiting_ = true;
-    filled_.wait_for(lock, kFillWait,
-                     [&] { return state_ != State::Playing || decodedAll_ || ring_->Available() >= frames; });
-    mixerWaiting_ = false;
-    if (state_ != State::Playing) return false;
-  }
+  if (state_ != State::Playing) return 0;
   const std::size_t room = RoomNeededLocked();
+  // Waits for as much as was asked for, or for a ring as full as it gets.
+  const auto enough = [&] { return decodedAll_ || ring_->Available() >= frames || ring_->Free() < room; };
+  if (!enough()) {
+    mixerWaiting_ = true;
+    filled_.wait_for(lock, kFillWait, [&] { return state_ != State::Playing || enough(); });
+    mixerWaiting_ = false;
+    if (state_ != State::Playing) return 0;
+  }
   const bool decoderWasWaiting = ring_->Free() < room;
   const std::size_t got = ring_->MixInto(mix, frames);
   consumedFrames_ += got;
   heardBy_ = now + std::chrono::nanoseconds(static_cast<std::int64_t>((ahead + got) * 1'000'000'000ULL / outputRate_));
-  bool ended = false;
   if (got < frames && decodedAll_ && ring_->Available() == 0) {
     state_ = State::Ended;
     ended = true;
   }
   if (decoderWasWaiting && ring_->Free() >= room) wakeDecoder_.notify_one();
-  return ended;
+  return got;
 }
 
 void Stream::DecodeLoop(std::unique_ptr<RateConverter> converter) {

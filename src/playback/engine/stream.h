@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace zefo::engine {
@@ -27,12 +28,17 @@ class Stream {
   const PcmFormat& Format() const { return format_; }
   std::uint32_t ChannelType() const { return ctype_; }
   std::uint64_t LengthFrames();
+  // What the sound system shows while the stream plays (UTF-8).
+  std::string Title();
+  void SetTitle(std::string title);
 
   // Starts playing from the first frame at `outputRate` on a device that
-  // takes `deviceFrames` at a time; false when the sample format cannot be
-  // converted.
+  // takes up to `deviceFrames` at a time; false when the sample format
+  // cannot be converted.
   bool Play(std::uint32_t outputRate, std::size_t deviceFrames);
-  bool Pause();
+  // `playsOut`: what the device was given goes on playing (it cannot be
+  // taken back), and the position stands where that ends.
+  bool Pause(bool playsOut);
   bool Resume();
   // False beyond the end.
   bool SetPosition(std::uint64_t frame);
@@ -43,11 +49,15 @@ class Stream {
   void Stop();
   // The device no longer plays on: what it was given counts as heard.
   void Settle();
+  // The device dropped what it had not played: the stream goes back to the
+  // frame being heard and plays on (or stays paused) from there.
+  void TakeBack();
 
-  // Called by the output callback at `now`: adds up to `frames` frames to
-  // `mix`, which the device plays after `ahead` frames it already holds.
-  // True when the stream has just played out.
-  bool MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now, std::size_t ahead);
+  // Called by the output's thread at `now`: adds up to `frames` frames to
+  // `mix`, which the device plays after `ahead` frames it already holds, and
+  // returns how many. Sets `ended` when the stream has just played out.
+  std::size_t MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now,
+                      std::size_t ahead, bool& ended);
 
  private:
   enum class State { Stopped, Playing, Paused, Ended };
@@ -65,6 +75,9 @@ class Stream {
   const PcmFormat format_;
   const std::uint32_t ctype_;
   const std::uint32_t bufferMs_;
+
+  std::mutex titleMutex_;  // guards title_
+  std::string title_;
 
   std::mutex controlMutex_;  // one Play or Stop at a time
   std::mutex mutex_;  // guards everything below

@@ -2,9 +2,11 @@
 
 #include "ui/x11_atom.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -109,8 +111,9 @@ std::optional<QMargins> AskWindowManager(const QWidget& window) {
   xcb_send_event(c.get(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(c.get());
-  // An answer may already stand from an earlier request.
-  if (const std::optional<QMargins> known = ReadExtents(c.get(), id, extents); known && !known->isNull()) return known;
+  // The answer may have come already: the stand-in is new, so whatever
+  // stands there is the window manager's.
+  if (const std::optional<QMargins> known = ReadExtents(c.get(), id, extents)) return known;
   if (!AwaitExtents(c.get(), id, extents)) return std::nullopt;
   return ReadExtents(c.get(), id, extents);
 }
@@ -121,6 +124,40 @@ QMargins MarginsQtKnows(const QWidget& window) {
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
 }
+
+// For a window placed before anyone could tell its frame: once the window
+// manager has framed it, the window is placed again so that the frame covers
+// the outer rectangle it was given.
+class PlaceWhenFramed : public QObject {
+ public:
+  static constexpr char kName[] = "zefoPlaceWhenFramed";
+
+  PlaceWhenFramed(QWidget& window, const QRect& outer) : QObject(&window), window_(window), outer_(outer) {
+    setObjectName(QLatin1String(kName));
+    window.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The frame is drawn by the time the window is first exposed; the
+    // window itself need not move for that.
+    if (watched == &window_ && event->type() == QEvent::Show && window_.windowHandle() != nullptr)
+      window_.windowHandle()->installEventFilter(this);
+    const bool framed = event->type() == QEvent::Expose || event->type() == QEvent::Move;
+    if (!framed) return false;
+    const QMargins frame = MarginsQtKnows(window_);
+    if (frame.isNull()) return false;
+    window_.removeEventFilter(this);
+    if (window_.windowHandle() != nullptr) window_.windowHandle()->removeEventFilter(this);
+    deleteLater();
+    window_.setProperty(kKnownFrame, QVariant::fromValue(frame));
+    window_.setGeometry(outer_.marginsRemoved(frame));
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  QRect outer_;
+};
 
 }  // namespace
 
@@ -138,7 +175,10 @@ QMargins FrameMargins(QWidget& window) {
 QRect OuterGeometry(QWidget& window) { return window.geometry().marginsAdded(FrameMargins(window)); }
 
 void SetOuterGeometry(QWidget& window, const QRect& outer) {
-  window.setGeometry(outer.marginsRemoved(FrameMargins(window)));
+  delete window.findChild<QObject*>(QLatin1String(PlaceWhenFramed::kName), Qt::FindDirectChildrenOnly);
+  const QMargins frame = FrameMargins(window);
+  window.setGeometry(outer.marginsRemoved(frame));
+  if (frame.isNull() && QGuiApplication::platformName() == QLatin1String("xcb")) new PlaceWhenFramed(window, outer);
 }
 
 }  // namespace zefo

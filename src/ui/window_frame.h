@@ -20,7 +20,9 @@ QMargins FrameMargins(QWidget& window);
 
 // The window's rectangle with its frame.
 QRect OuterGeometry(QWidget& window);
-// Places and sizes `window` so that its frame covers `outer`.
+// Places and sizes `window` so that its frame covers `outer`. Where the frame
+// cannot be told before the window is shown, the window is placed again once
+// the window manager has framed it.
 void SetOuterGeometry(QWidget& window, const QRect& outer);
 
 }  // namespace zefo

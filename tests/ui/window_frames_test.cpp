@@ -24,8 +24,11 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace zefo {
 namespace {
@@ -115,6 +118,66 @@ TEST_F(WindowFrames, APlayerNeverShownSavesTheRectangleItWasGiven) {
     QTest::qWait(300);
     windows.Destroy();
   }
+  EXPECT_EQ(Stored(), stored);
+}
+
+// Takes _NET_REQUEST_FRAME_EXTENTS out of the window manager's list of what
+// it supports while it lives, as window managers without it have it.
+class WithoutFrameRequests {
+ public:
+  WithoutFrameRequests() {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(X())).data->root;
+    root_ = root;
+    supported_ = Intern("_NET_SUPPORTED");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(X(), xcb_get_property(X(), 0, root, supported_, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (reply == nullptr) return;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    atoms_.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+    std::free(reply);
+    std::vector<xcb_atom_t> fewer;
+    const xcb_atom_t request = Intern("_NET_REQUEST_FRAME_EXTENTS");
+    for (xcb_atom_t a : atoms_)
+      if (a != request) fewer.push_back(a);
+    removed_ = fewer.size() < atoms_.size();
+    Write(fewer);
+  }
+  ~WithoutFrameRequests() { Write(atoms_); }
+  bool Removed() const { return removed_; }
+
+ private:
+  static xcb_atom_t Intern(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        X(), xcb_intern_atom(X(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r != nullptr ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(r);
+    return atom;
+  }
+  void Write(const std::vector<xcb_atom_t>& atoms) {
+    xcb_change_property(X(), XCB_PROP_MODE_REPLACE, root_, supported_, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    std::free(xcb_get_input_focus_reply(X(), xcb_get_input_focus(X()), nullptr));
+  }
+
+  xcb_window_t root_ = 0;
+  xcb_atom_t supported_ = XCB_ATOM_NONE;
+  std::vector<xcb_atom_t> atoms_;
+  bool removed_ = false;
+};
+
+TEST_F(WindowFrames, AWindowManagerThatCannotTellTheFrameBeforehandStillGetsTheStoredFrame) {
+  const WithoutFrameRequests unasked;
+  ASSERT_TRUE(unasked.Removed());
+  const QRect stored(150, 120, 360, 280);
+  Store(stored);
+  MainWindows windows;
+  ASSERT_TRUE(windows.Create());
+  TDarvPlayer& player = *windows.DarvPlayer();
+  ASSERT_TRUE(ShowFramed(player).has_value());
+  const std::optional<QRect> frame = ShowFramed(player);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(*frame, stored);
+  windows.Destroy();
   EXPECT_EQ(Stored(), stored);
 }
 

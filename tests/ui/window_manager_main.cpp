@@ -13,24 +13,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t* actions = nullptr) {
+// Starts `args`; the child ends with this process, however this one ends.
+// `closeInChild` is closed in the child (-1: none).
+pid_t Spawn(std::vector<std::string> args, int closeInChild = -1) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(1);
+  if (closeInChild >= 0) ::close(closeInChild);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
 }
 
 // Xvfb on the first free display number; it writes the number to the pipe
@@ -38,13 +43,9 @@ pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t* act
 pid_t StartXvfb(std::string& display) {
   int fds[2];
   if (::pipe(fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
   const pid_t pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
                            "tcp"},
-                          &actions);
-  posix_spawn_file_actions_destroy(&actions);
+                          fds[0]);
   ::close(fds[1]);
   std::string number;
   char c = 0;

@@ -2,7 +2,7 @@
 # Fails when a source folder includes a header of a folder above it.
 # The floors, bottom first (docs/architecture.md draws them):
 #   1 settings   2 taginfo/tags, playback/engine, ui/file_types   3 playlist
-#   4 taginfo    5 playback   6 app   7 ui
+#   4 taginfo    5 playback   6 app, playback/mpris   7 ui
 # A folder includes its own headers and those of lower floors; folders on
 # one floor do not include each other. src/app/main.cpp, where the start-up
 # meets the windows, is the one file that includes ui.
@@ -16,7 +16,7 @@ floor_of() {
     playlist) echo 3 ;;
     taginfo) echo 4 ;;
     playback) echo 5 ;;
-    app) echo 6 ;;
+    app | playback/mpris) echo 6 ;;
     ui) echo 7 ;;
     *) echo 0 ;;
   esac

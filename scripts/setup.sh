@@ -31,6 +31,8 @@ if [ "$purpose" = test ]; then
     clang libclang-rt-14-dev
     # a window manager that draws frames, for where windows sit
     openbox
+    # a private session bus and an MPRIS client for the media controls
+    dbus playerctl
   )
 fi
 

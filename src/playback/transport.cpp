@@ -2,12 +2,16 @@
 
 #include "playback/transport_advance.h"
 #include "playlist/playlist_model.h"
+#include "settings/logging.h"
 #include "settings/message_box.h"
 #include "taginfo/info_line.h"
 
 #include <chrono>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace zefo {
 
@@ -35,6 +39,14 @@ class TimerPause {
  private:
   QTimer& timer_;
 };
+
+// Why a file did not play, for the log.
+QByteArray WhyNotPlayed(const QByteArray& path, bool opened) {
+  if (opened) return "8-bit samples are not played";
+  if (path.contains('\0')) return "the path holds a zero byte";
+  if (::access(path.constData(), R_OK) != 0) return std::strerror(errno);
+  return "not an audio stream that can be decoded";
+}
 
 }  // namespace
 
@@ -118,6 +130,8 @@ void Transport::StopPlayback() {
   SetPlayState(false);
   paused_ = false;
   ResetCaption();
+  playingPath_.clear();
+  emit trackChanged();
 }
 
 bool Transport::HoldsEightBitSamples() const {
@@ -134,6 +148,8 @@ void Transport::PlayFile(const QByteArray& path) {
 
   chan_ = StreamHandle::OpenFile(path);
   if (!chan_.IsOpen() || HoldsEightBitSamples()) {
+    qCWarning(LogPlayback, "cannot play %s: %s", ForLog(path).constData(),
+              WhyNotPlayed(path, chan_.IsOpen()).constData());
     // A file that does not play leaves the stopped state, not the last
     // track's slider and text.
     StopPlayback();
@@ -148,6 +164,7 @@ void Transport::PlayFile(const QByteArray& path) {
   // The sound server shows the entry's label for the stream.
   if (HasSelection()) SetStreamTitle(chan_.Get(), playlist_.Label(playlist_.SelectedIndex()).toUtf8().constData());
   BASS_StreamPlay(chan_.Get(), false, 0);
+  playingPath_ = path;
 
   SetPlayState(true);
   paused_ = false;
@@ -158,6 +175,7 @@ void Transport::PlayFile(const QByteArray& path) {
 
   if (HasSelection()) SetTrayHint(playlist_.Label(playlist_.SelectedIndex()));
   SetCaption(trayHint_);
+  emit trackChanged();
 }
 
 void Transport::ShowPlayingLabel(const QString& label) {
@@ -169,6 +187,7 @@ void Transport::ShowPlayingLabel(const QString& label) {
 void Transport::SeekToSlider() {
   if (!poz_.Enabled()) return;
   BASS_ChannelSetPosition(chan_.Get(), BASS_ChannelSeconds2Bytes(chan_.Get(), static_cast<float>(poz_.Position())));
+  emit seeked();
 }
 
 bool Transport::HasSelection() const {

@@ -62,6 +62,8 @@ class Transport : public QObject, public PlaybackControl {
   bool TrayAnimated() const { return playImageIndex_ != 0; }
   QString Caption() const { return caption_; }
   QString TrayHint() const { return trayHint_; }
+  // The file of the stream the last PlayFile started; empty once playback ended.
+  const QByteArray& PlayingPath() const { return playingPath_; }
 
   int SavedVolume() const { return savedVolume_; }
   void SetSavedVolume(int volume) { savedVolume_ = volume; }
@@ -120,6 +122,10 @@ class Transport : public QObject, public PlaybackControl {
   void mixPLChanged(bool checked);
   void audireOnChanged(bool checked);
   void focusRequested(zefo::Transport::FocusTarget target);
+  // PlayFile started a stream, or StopPlayback ended playback.
+  void trackChanged();
+  // SeekToSlider moved the current stream.
+  void seeked();
 
  private:
   void SetCaption(const QString& caption);
@@ -139,6 +145,7 @@ class Transport : public QObject, public PlaybackControl {
   int savedVolume_ = 0;
   QString caption_;
   QString trayHint_;
+  QByteArray playingPath_;
   TrackBar poz_{0, 10, 0};
   TrackBar volu_{0, 100, 0};
   QTimer pozUpdate_;

@@ -1,14 +1,20 @@
 #include "playlist/playlist_commands.h"
 
+#include "playlist/audio_extensions.h"
 #include "playlist/entry_labelling.h"
 #include "playlist/folder_scan.h"
 #include "playlist/plf_file.h"
 #include "settings/io_error.h"
+#include "settings/logging.h"
 #include "settings/message_box.h"
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace zefo {
@@ -29,6 +35,66 @@ void RethrowIfFailed(const LabelledEntries& labelled) {
   if (labelled.error) std::rethrow_exception(labelled.error);
 }
 
+// Why a file that exists or not could not be opened for reading, for the log.
+QByteArray WhyNotOpened(const QByteArray& path) {
+  struct stat info {};
+  if (path.contains('\0')) return "the path holds a zero byte";
+  if (::stat(path.constData(), &info) != 0) return std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (::access(path.constData(), R_OK) != 0) return std::strerror(errno);
+  return "cannot be read";
+}
+
+// The lines of a playlist file that name no file, for the log: an empty
+// line or one holding a zero byte each get a line of their own, lines whose
+// file does not exist one line together.
+void LogBrokenLines(const QByteArray& playlist, const QList<QByteArray>& paths) {
+  int missing = 0;
+  qsizetype firstMissing = -1;
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QByteArray& path = paths[i];
+    if (path.isEmpty() || path.contains('\0')) {
+      qCWarning(LogPlaylist, "%s: line %lld names no file", ForLog(playlist).constData(),
+                static_cast<long long>(i + 1));
+      continue;
+    }
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0) continue;
+    if (missing++ == 0) firstMissing = i;
+  }
+  if (missing == 0) return;
+  qCWarning(LogPlaylist, "%s: %d line(s) name files that do not exist, the first line %lld: %s",
+            ForLog(playlist).constData(), missing, static_cast<long long>(firstMissing + 1),
+            ForLog(paths[firstMissing]).constData());
+}
+
+// A playlist file read for loading: a file that cannot be opened is logged.
+PlaylistFileContent ReadForLoading(const QByteArray& path) {
+  PlaylistFileContent content = ReadPlaylistFile(path);
+  if (!content.opened) {
+    qCWarning(LogPlaylist, "cannot open the playlist %s: %s", ForLog(path).constData(),
+              WhyNotOpened(path).constData());
+  } else {
+    LogBrokenLines(path, content.paths);
+  }
+  return content;
+}
+
+// The playlist replaced by `paths`, labelled, entry 0 selected. A failure
+// while labelling, or the errno of a read failure that cut `paths` short,
+// keeps the entries before it, the last of them selected, and is thrown.
+void ReplaceWithPaths(PlaylistModel& model, const QList<QByteArray>& paths, int readError = 0) {
+  LabelledEntries labelled = LabelEntries(paths, model.CurrentLabeller());
+  model.ReplaceEntries(std::move(labelled.entries));
+  RethrowIfFailed(labelled);
+  if (readError != 0) throw IoError(readError);
+  if (model.Count() > 0) model.Select(0);
+}
+
+bool EndsWithCaseless(const QByteArray& name, const QString& suffix) {
+  return name.toLower().endsWith(suffix.toLatin1());
+}
+
 // The folder scan of both folder commands: LastFolder := folder, and its
 // audio files labelled.
 LabelledEntries ScanFolder(const PlaylistModel& model, const QString& folder) {
@@ -39,17 +105,12 @@ LabelledEntries ScanFolder(const PlaylistModel& model, const QString& folder) {
 }  // namespace
 
 void LoadPlaylist(PlaylistModel& model, const QByteArray& path) {
-  PlaylistFileContent content = ReadPlaylistFile(path);
+  PlaylistFileContent content = ReadForLoading(path);
   if (!content.opened) {
     model.Clear();
     return;
   }
-  LabelledEntries labelled = LabelEntries(content.paths, model.CurrentLabeller());
-  content.paths.clear();
-  model.ReplaceEntries(std::move(labelled.entries));
-  RethrowIfFailed(labelled);
-  if (content.errorCode != 0) throw IoError(content.errorCode);
-  if (model.Count() > 0) model.Select(0);
+  ReplaceWithPaths(model, content.paths, content.errorCode);
 }
 
 void LoadPlaylist(PlaylistModel& model, const QString& path) { LoadPlaylist(model, QFile::encodeName(path)); }
@@ -88,6 +149,60 @@ void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QStri
   playback.StopPlayback();
   LoadPlaylist(model, handoffFile);
   if (model.Count() > 0) playback.PlayFile(model.Path(0));
+}
+
+void ReceiveFile(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path) {
+  playback.SetOutputVolume(0);
+  playback.StopPlayback();
+  // The test a second start makes.
+  if (path.toUpper().contains(".PLF"))
+    LoadPlaylist(model, path);
+  else
+    ReplaceWithPaths(model, {path});
+  if (model.Count() > 0) playback.PlayFile(model.Path(0));
+}
+
+DroppedKind ClassifyDropped(const QByteArray& path) {
+  struct stat info {};
+  if (path.isEmpty() || path.contains('\0') || ::stat(path.constData(), &info) != 0) return DroppedKind::Other;
+  if (S_ISDIR(info.st_mode)) return DroppedKind::Folder;
+  if (!S_ISREG(info.st_mode)) return DroppedKind::Other;
+  const qsizetype slash = path.lastIndexOf('/');
+  const QByteArray name = path.mid(slash + 1);
+  if (EndsWithCaseless(name, QStringLiteral(".plf"))) return DroppedKind::Playlist;
+  for (const QString& ext : MyExts())
+    if (EndsWithCaseless(name, ext)) return DroppedKind::Audio;
+  return DroppedKind::Other;
+}
+
+DroppedEntries ExpandDropped(const QList<QByteArray>& dropped) {
+  DroppedEntries result;
+  for (const QByteArray& path : dropped) {
+    switch (ClassifyDropped(path)) {
+      case DroppedKind::Audio:
+        result.paths.append(path);
+        break;
+      case DroppedKind::Folder: {
+        // The add-folder command gets folders without a trailing slash.
+        QByteArray folder = path;
+        while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+        result.paths.append(ScanAudioFiles(folder));
+        break;
+      }
+      case DroppedKind::Playlist: {
+        const PlaylistFileContent content = ReadForLoading(path);
+        result.paths.append(content.paths);
+        if (content.errorCode != 0) {
+          result.errorCode = content.errorCode;
+          return result;
+        }
+        break;
+      }
+      case DroppedKind::Other:
+        break;
+    }
+  }
+  return result;
 }
 
 QString SavedPlaylistPath(const QString& personalDir) { return personalDir + QStringLiteral("/default.plf"); }

@@ -16,6 +16,7 @@
 #include "playlist/playlist_model.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace zefo {
@@ -51,6 +52,30 @@ void ClearPL(PlaylistModel& model, PlaybackControl& playback);
 // The running instance's side of a hand-off: output volume 0, stop, load the
 // hand-off file a second start wrote and play its first entry when there is one.
 void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QString& handoffFile);
+
+// A file a second start or the desktop's media controls hand over, received
+// as a hand-off is: a path holding ".PLF" in any letter case is a playlist,
+// any other path one audio file. Output volume 0, stop, the playlist replaced
+// by that file's entries, and the first of them played.
+void ReceiveFile(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path);
+
+// What a file system entry dropped on the player is to the playlist: a
+// folder, a playlist file (a name ending in ".plf"), an audio file (a name
+// ending in one of MyExts), in any letter case; files must be regular files
+// or links to them. Anything else, a missing file too, is Other.
+enum class DroppedKind { Audio, Folder, Playlist, Other };
+DroppedKind ClassifyDropped(const QByteArray& path);
+
+// The paths a drop adds, in drop order: an audio file itself, a folder's
+// audio files as the folder commands find them, a playlist file's lines;
+// Other adds nothing. A playlist file whose reading fails ends the list
+// there, with the failure's errno in errorCode (the command then reports it
+// after adding what came before).
+struct DroppedEntries {
+  QList<QByteArray> paths;
+  int errorCode = 0;
+};
+DroppedEntries ExpandDropped(const QList<QByteArray>& dropped);
 
 // The playlist saved at exit and loaded at the next start: personalDir + "/default.plf".
 QString SavedPlaylistPath(const QString& personalDir);

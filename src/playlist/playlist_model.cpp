@@ -2,6 +2,9 @@
 
 #include "playlist/sort_key.h"
 
+#include <QMimeData>
+
+#include <unistd.h>
 #include <utility>
 
 namespace zefo {
@@ -111,6 +114,17 @@ void PlaylistModel::ShaToDown() {
   Select(i + 1);
 }
 
+void PlaylistModel::MoveEntry(int from, int to) {
+  if (!IsRow(from) || !IsRow(to)) return;
+  if (from != to) {
+    // The destination row of a downward move counts the moved row itself.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    entries_.move(from, to);
+    endMoveRows();
+  }
+  Select(to);
+}
+
 void PlaylistModel::SortPL() {
   if (Count() < 2) return;
   const std::vector<int> order = ExchangeSortOrder(Labels());
@@ -135,6 +149,31 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+Qt::ItemFlags PlaylistModel::flags(const QModelIndex& index) const {
+  // Drops land between entries, never on one.
+  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QMimeData* PlaylistModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty() || !IsRow(indexes.front().row())) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(kEntryRowMimeType,
+                QByteArray::number(static_cast<qint64>(::getpid())) + ':' + QByteArray::number(indexes.front().row()));
+  return data;
+}
+
+std::optional<int> PlaylistModel::DraggedRow(const QMimeData* data) {
+  if (data == nullptr || !data->hasFormat(kEntryRowMimeType)) return std::nullopt;
+  const QList<QByteArray> fields = data->data(kEntryRowMimeType).split(':');
+  bool pidOk = false;
+  bool rowOk = false;
+  if (fields.size() != 2 || fields[0].toLongLong(&pidOk) != ::getpid()) return std::nullopt;
+  const int row = fields[1].toInt(&rowOk);
+  if (!pidOk || !rowOk || row < 0) return std::nullopt;
+  return row;
 }
 
 }  // namespace zefo

@@ -15,8 +15,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
+
+class QMimeData;
 
 namespace zefo {
 
@@ -30,6 +34,7 @@ class PlaylistModel : public QAbstractListModel {
 
  public:
   static constexpr int PathRole = Qt::UserRole + 1;
+  static inline const QString kEntryRowMimeType = QStringLiteral("application/x-zefo-playlist-row");
   using Labeller = std::function<QString(const QByteArray& path)>;
 
   // `labeller` builds every label (EntryLabel with the engine's durations in
@@ -67,12 +72,23 @@ class PlaylistModel : public QAbstractListModel {
   void DelOther();
   void ShaToUp();
   void ShaToDown();
+  // Moves entry `from` so that it stands at index `to` afterwards, and
+  // selects it there, as the move commands do. Out of range does nothing.
+  void MoveEntry(int from, int to);
   // The exchange sort by NameGreater of the labels; the selected row stays.
   void SortPL();
 
   // QAbstractListModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  QStringList mimeTypes() const override { return {kEntryRowMimeType}; }
+  // The first index's row, as kEntryRowMimeType.
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  // The row a drag of this process's playlist carries; nothing for any other data.
+  static std::optional<int> DraggedRow(const QMimeData* data);
 
  signals:
   void selectedIndexChanged(int index);

@@ -3,6 +3,7 @@
 #include "app/handoff_server.h"
 #include "app/instance_paths.h"
 #include "app/quit_on_signals.h"
+#include "playback/mpris/mpris_service.h"
 #include "playlist/audio_extensions.h"
 #include "playlist/playlist_commands.h"
 #include "settings/message_box.h"
@@ -48,6 +49,11 @@ bool MainWindows::Create() {
   }
   audire_ = std::make_unique<TAudire>();
   ConnectDialogs(*player_, *tagEdit_, *audire_);
+  TDarvPlayer* player = player_.get();
+  mpris_ = std::make_unique<MprisService>(
+      player->Player(), player->Playlist(),
+      MprisPlayer::Hooks{[player] { player->Run(PlayerCommand::ShowAppClick); },
+                         [player] { player->Run(PlayerCommand::ExitZefoClick); }});
   return true;
 }
 
@@ -80,6 +86,7 @@ void MainWindows::Destroy() {
   // failed; after SIGTERM or SIGINT nobody is there to close a box, and the
   // report goes to standard error.
   HeldMessages held;
+  mpris_.reset();
   audire_.reset();
   if (player_) {
     player_->FormDestroy();

@@ -13,6 +13,7 @@
 
 namespace zefo {
 
+class MprisService;
 class TAudire;
 class TDarvPlayer;
 class TOpt;
@@ -42,6 +43,9 @@ class MainWindows : public StartupWindows {
   TTagEdit* TagEdit() const { return tagEdit_.get(); }
   TDarvPlayer* DarvPlayer() const { return player_.get(); }
   TAudire* Audire() const { return audire_.get(); }
+  // The player on the session bus for the desktop's media controls; null
+  // before Create and after Destroy.
+  MprisService* Mpris() const { return mpris_.get(); }
 
  private:
   std::unique_ptr<TSplash> splash_;
@@ -49,6 +53,7 @@ class MainWindows : public StartupWindows {
   std::unique_ptr<TTagEdit> tagEdit_;
   std::unique_ptr<TDarvPlayer> player_;
   std::unique_ptr<TAudire> audire_;
+  std::unique_ptr<MprisService> mpris_;
 };
 
 }  // namespace zefo

@@ -1,10 +1,17 @@
 #include "ui/player_list_view.h"
 
 #include "playlist/playlist_model.h"
+#include "settings/message_box.h"
 #include "ui/design_font.h"
 
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -40,6 +47,10 @@ PlayerListView::PlayerListView(PlaylistModel& model, QWidget* parent) : QListVie
   // Long lists lay out in steps instead of blocking the window.
   setLayoutMode(QListView::Batched);
   setModel(&model_);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
 
   connect(&model_, &PlaylistModel::selectedIndexChanged, this, &PlayerListView::ShowSelection);
   connect(&model_, &QAbstractItemModel::modelReset, this, &PlayerListView::ShowSelection);
@@ -60,6 +71,64 @@ void PlayerListView::ShowSelection() {
   const QModelIndex index = model_.index(row);
   selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   scrollTo(index);
+}
+
+int PlayerListView::DropRow(const QPoint& pos) const {
+  const QModelIndex over = indexAt(pos);
+  if (!over.isValid()) return model_.Count();
+  return pos.y() < visualRect(over).center().y() ? over.row() : over.row() + 1;
+}
+
+void PlayerListView::startDrag(Qt::DropActions) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(model_.mimeData({current}));
+  drag->setPixmap(viewport()->grab(visualRect(current)));
+  // The entry is moved by the drop itself; nothing is removed afterwards.
+  drag->exec(Qt::MoveAction);
+}
+
+void PlayerListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (PlaylistModel::DraggedRow(event->mimeData())) {
+    QListView::dragEnterEvent(event);
+  } else {
+    fileDrop_.Enter(event);
+  }
+}
+
+void PlayerListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (PlaylistModel::DraggedRow(event->mimeData())) {
+    // Draws the line between the entries where the dragged one would land.
+    QListView::dragMoveEvent(event);
+  } else {
+    fileDrop_.Move(event);
+  }
+}
+
+void PlayerListView::dragLeaveEvent(QDragLeaveEvent* event) {
+  fileDrop_.Leave();
+  QListView::dragLeaveEvent(event);
+}
+
+void PlayerListView::dropEvent(QDropEvent* event) {
+  if (const std::optional<int> from = PlaylistModel::DraggedRow(event->mimeData())) {
+    MoveDroppedEntry(*from, event);
+    return;
+  }
+  const QList<QByteArray> paths = fileDrop_.Drop(event);
+  if (!paths.isEmpty()) emit pathsDropped(paths);
+}
+
+void PlayerListView::MoveDroppedEntry(int from, QDropEvent* event) {
+  const int before = DropRow(event->position().toPoint());
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+  // The drag is over: no drop line, no scrolling at the edges.
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  RunGuarded([this, from, before] { model_.MoveEntry(from, before > from ? before - 1 : before); });
 }
 
 }  // namespace zefo

@@ -3,6 +3,8 @@
 #include "app/zefo_application.h"
 #include "playback/engine_lifecycle.h"
 #include "playback/entry_labeller.h"
+#include "playback/mpris/media_commands.h"
+#include "playlist/entry_import.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/plf_file.h"
 #include "ui/info_view.h"
@@ -22,9 +24,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -66,6 +73,9 @@ TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
   ApplyWindowFlags();
   BuildControls();
   BindTransport();
+  BindMediaKeys();
+  import_ = new EntryImport(playlist_, this);
+  setAcceptDrops(true);
   new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); }, this);
 }
 
@@ -127,6 +137,7 @@ void TDarvPlayer::BuildClientArea() {
   setTabOrder(pl_, volu_);
   setTabOrder(volu_, toolz_);
   connect(pl_, &QAbstractItemView::doubleClicked, this, [this] { RunGuarded([this] { transport_.PLDblClick(); }); });
+  connect(pl_, &PlayerListView::pathsDropped, this, &TDarvPlayer::DropPaths);
 }
 
 void TDarvPlayer::BuildToolPanel() {
@@ -204,6 +215,21 @@ void TDarvPlayer::BindTransport() {
   transport_.SetViewProbes({[this] { return isVisible(); }, [this] { return !pl_->isHidden(); }});
 }
 
+void TDarvPlayer::BindMediaKeys() {
+  // The keyboard's media keys while this window is active; desktops that
+  // route them elsewhere reach the player through its media controls.
+  for (const Qt::Key key : {Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaTogglePlayPause, Qt::Key_MediaStop,
+                            Qt::Key_MediaNext, Qt::Key_MediaPrevious}) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    const MediaCommand command = *MediaKeyCommand(key);
+    connect(action, &QAction::triggered, this,
+            [this, command] { RunGuarded([this, command] { RunMediaCommand(command, transport_); }); });
+  }
+}
+
 bool TDarvPlayer::FormCreate() {
   if (!StartEngine(this, options_.BufferPosition())) return false;
   const PlayerSettings settings = ReadPlayerSettings();
@@ -258,6 +284,27 @@ int TDarvPlayer::ToolPanelHeight() const { return toolPan_->height(); }
 bool TDarvPlayer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) FormResize();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TDarvPlayer::dragEnterEvent(QDragEnterEvent* event) { fileDrop_.Enter(event); }
+
+void TDarvPlayer::dragMoveEvent(QDragMoveEvent* event) { fileDrop_.Move(event); }
+
+void TDarvPlayer::dragLeaveEvent(QDragLeaveEvent*) { fileDrop_.Leave(); }
+
+void TDarvPlayer::dropEvent(QDropEvent* event) {
+  const QList<QByteArray> paths = fileDrop_.Drop(event);
+  if (!paths.isEmpty()) DropPaths(paths);
+}
+
+void TDarvPlayer::DropPaths(const QList<QByteArray>& paths) {
+  // After the drop has returned, so the file manager is not kept waiting.
+  QTimer::singleShot(0, this, [this, paths] {
+    RunGuarded([this, &paths] {
+      const DroppedEntries dropped = ExpandDropped(paths);
+      import_->Append(dropped.paths, dropped.errorCode);
+    });
+  });
 }
 
 void TDarvPlayer::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include "playback/transport.h"
 #include "playlist/playlist_model.h"
 #include "taginfo/info_line.h"
+#include "ui/file_drop.h"
 #include "ui/player_commands.h"
 #include "ui/player_layout.h"
 #include "ui/player_window_port.h"
@@ -24,6 +25,7 @@ class QToolBar;
 
 namespace zefo {
 
+class EntryImport;
 class InfoView;
 class PlayerActions;
 class PlayerDialogs;
@@ -70,6 +72,13 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   // that ends the command is shown in the error box; the program goes on.
   void Run(PlayerCommand command);
 
+  // Files, folders and playlist files dropped on the list or the window:
+  // appended as the add-file and add-folder commands add them, in drop
+  // order, a playlist file's entries in its order, once the drop is over.
+  // The labelling runs in steps between events (Import()).
+  void DropPaths(const QList<QByteArray>& paths);
+  EntryImport& Import() { return *import_; }
+
   void ShowAppClick();
   void HideAppClick();
   void ExitZefoClick();
@@ -96,6 +105,10 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();
@@ -103,6 +116,7 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   void BuildClientArea();
   void BuildToolPanel();
   void BindTransport();
+  void BindMediaKeys();
   void BindSlider(PlayerSlider* slider, TrackBar& bar);
   void ApplyWindowFlags();
   void RestoreGeometry(const QRect& stored);
@@ -125,6 +139,8 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   std::function<void()> quit_;
   QString personalDir_;
   bool trayAvailable_ = false;
+  EntryImport* import_ = nullptr;
+  FileDrop fileDrop_;
 
   // The controls; their object names are the design's names (PL, Volu,
   // ToolPan, Toolz, Poz, InfoView; MainBar and the actions by their items).

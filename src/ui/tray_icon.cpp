@@ -1,13 +1,21 @@
 #include "ui/tray_icon.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QMenu>
 
 namespace zefo {
 
 PlayerTray::PlayerTray(QMenu* popup, QAction* showApp, QAction* hideApp,
                        std::array<QIcon, TrayAnimation::kFrames> frames, QObject* parent)
-    : QObject(parent), popup_(popup), showApp_(showApp), hideApp_(hideApp), frames_(std::move(frames)) {
+    : QObject(parent),
+      popup_(popup),
+      showApp_(showApp),
+      hideApp_(hideApp),
+      frames_(std::move(frames)),
+      statusNotifierHost_(StatusNotifierHostRegistered()) {
   icon_.setIcon(frames_[0]);
   icon_.setContextMenu(popup_);
   popup_->setDefaultAction(showApp_);
@@ -15,7 +23,23 @@ PlayerTray::PlayerTray(QMenu* popup, QAction* showApp, QAction* hideApp,
   connect(&icon_, &QSystemTrayIcon::activated, this, &PlayerTray::Activate);
 }
 
-bool PlayerTray::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool PlayerTray::StatusNotifierHostRegistered() {
+  // Qt asks once, when the first tray icon or tray test is made, and keeps the answer.
+  static const bool registered = [] {
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || bus.interface() == nullptr || !bus.interface()->isServiceRegistered(watcher))
+      return false;
+    QDBusInterface host(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+    return host.property("IsStatusNotifierHostRegistered").toBool();
+  }();
+  return registered;
+}
+
+bool PlayerTray::Available() {
+  StatusNotifierHostRegistered();
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void PlayerTray::SetActive(bool active) { icon_.setVisible(active); }
 
@@ -26,8 +50,10 @@ void PlayerTray::SetWindowShown(bool shown) { popup_->setDefaultAction(shown ? h
 QAction* PlayerTray::DefaultItem() const { return popup_->defaultAction(); }
 
 void PlayerTray::Activate(QSystemTrayIcon::ActivationReason reason) {
-  // The context menu opens by itself; a single click does nothing.
-  if (reason != QSystemTrayIcon::DoubleClick) return;
+  // The context menu opens by itself; a single click on an XEmbed tray does nothing.
+  const bool run = reason == QSystemTrayIcon::DoubleClick ||
+                   (reason == QSystemTrayIcon::Trigger && statusNotifierHost_);
+  if (!run) return;
   QAction* item = popup_->defaultAction();
   if (item != nullptr && item->isEnabled()) item->trigger();
 }

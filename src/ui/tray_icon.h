@@ -3,6 +3,12 @@
 // The tray icon TrayIcon with its menu xPopupMenu: inactive until switched on,
 // a double click runs the menu's default item, a right click opens the menu,
 // a single click does nothing; animated while a track plays.
+//
+// On a StatusNotifierItem host (KDE, GNOME with the AppIndicator extension)
+// the host sends an activation for a click and never a double click; there
+// the activation runs the default item. Qt takes that kind of tray when such
+// a host is registered on the session bus as the icon is made, and the icon
+// asks the same question at the same moment.
 
 #include "ui/tray_animation.h"
 
@@ -48,6 +54,11 @@ class PlayerTray : public QObject {
 
   // What a click on the icon does.
   void Activate(QSystemTrayIcon::ActivationReason reason);
+  // Whether the icon sits on a StatusNotifierItem host.
+  bool OnStatusNotifierHost() const { return statusNotifierHost_; }
+  // Whether the session bus had a StatusNotifierItem host registered when
+  // the program first asked.
+  static bool StatusNotifierHostRegistered();
 
   QSystemTrayIcon& Icon() { return icon_; }
 
@@ -57,6 +68,7 @@ class PlayerTray : public QObject {
   QAction* hideApp_;
   std::array<QIcon, TrayAnimation::kFrames> frames_;
   QSystemTrayIcon icon_;
+  bool statusNotifierHost_ = false;
   TrayAnimation animation_;
 };
 

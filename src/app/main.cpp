@@ -1,9 +1,7 @@
-#include "app/message_log.h"
 #include "app/run_zefo.h"
 #include "ui/main_windows.h"
 
 int main(int argc, char** argv) {
-  zefo::InstallMessageLogFromEnvironment();
   zefo::MainWindows windows;
   return zefo::RunZefo(argc, argv, &windows);
 }

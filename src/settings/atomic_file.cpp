@@ -2,9 +2,8 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,17 +25,11 @@ FileIdentity IdentityFromStat(const struct stat& st) {
   return id;
 }
 
-// Lets a test kill a writer at the worst moment: the new contents are on the
-// disk under the temporary name and the old file is still in place.
-void StallWhenTestAsks() {
-  const char* stall = std::getenv("ZEFO_STORE_TEST_STALL_BEFORE_RENAME");
-  if (stall == nullptr || *stall == '\0') return;
-  std::fputs("zefo store: stalled before rename\n", stderr);
-  std::fflush(stderr);
-  for (;;) ::pause();
-}
+std::atomic<BeforeRenameHook> beforeRename{nullptr};
 
 }  // namespace
+
+void SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename.store(hook); }
 
 int WriteAll(int fd, const char* data, qsizetype size) {
   while (size > 0) {
@@ -104,7 +97,7 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIde
     ::unlink(temporary.constData());
     return false;
   }
-  StallWhenTestAsks();
+  if (const BeforeRenameHook hook = beforeRename.load()) hook();
   if (::rename(temporary.constData(), target.constData()) != 0) {
     ::unlink(temporary.constData());
     return false;

@@ -45,4 +45,9 @@ int WriteAll(int fd, const char* data, qsizetype size);
 // one path with a lock). Sets `written` to the new file's identity.
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIdentity* written);
 
+// Runs between the temporary file's sync and its rename, when set. Only
+// tests set it, to kill a writer at the worst moment.
+using BeforeRenameHook = void (*)();
+void SetBeforeRenameHook(BeforeRenameHook hook);
+
 }  // namespace zefo

@@ -1,8 +1,8 @@
-#include "app/message_log.h"
+#include "message_log.h"
 
 #include <QFile>
 
-namespace zefo {
+namespace zefo::test {
 namespace {
 
 const char* IconName(MessageBoxSpec::Icon icon) {
@@ -33,4 +33,4 @@ bool InstallMessageLogFromEnvironment() {
   return true;
 }
 
-}  // namespace zefo
+}  // namespace zefo::test

@@ -10,10 +10,10 @@
 #include <QByteArray>
 #include <QString>
 
-namespace zefo {
+namespace zefo::test {
 
 QByteArray MessageLogLine(const MessageBoxSpec& box);
 // Installs the logging presenter when ZEFO_MESSAGE_LOG is set; true then.
 bool InstallMessageLogFromEnvironment();
 
-}  // namespace zefo
+}  // namespace zefo::test

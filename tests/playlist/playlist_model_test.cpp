@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace zefo {
 namespace {
@@ -170,6 +174,46 @@ TEST(PlaylistModel, SelectionSignalFollowsDeletionEvenOnTheSameRow) {
   EXPECT_EQ(selected.at(0).at(0).toInt(), 1);
 }
 
+TEST(PlaylistModel, MovedEntryLandsAtItsNewIndexAndStaysSelected) {
+  const struct {
+    int from, to;
+    const char* order;
+  } cases[] = {{0, 3, "bcda"}, {3, 0, "dabc"}, {1, 2, "acbd"}, {2, 1, "acbd"}, {2, 2, "abcd"}};
+  for (const auto& c : cases) {
+    ModelWith m("abcd");
+    m.model.Select(0);
+    QSignalSpy moved(&m.model, &QAbstractItemModel::rowsMoved);
+    m.model.MoveEntry(c.from, c.to);
+    EXPECT_EQ(m.Order(), c.order) << c.from << " to " << c.to;
+    EXPECT_EQ(m.model.SelectedIndex(), c.to) << "the selection follows the moved entry";
+    EXPECT_EQ(moved.count(), c.from == c.to ? 0 : 1);
+  }
+  ModelWith m("ab");
+  m.model.Select(1);
+  for (const auto& [from, to] : {std::pair{-1, 0}, {0, 2}, {2, 0}, {0, -1}}) m.model.MoveEntry(from, to);
+  EXPECT_EQ(m.Order(), "ab");
+  EXPECT_EQ(m.model.SelectedIndex(), 1);
+}
+
+TEST(PlaylistModel, ADragCarriesTheRowForThisProcessOnly) {
+  ModelWith m("abc");
+  std::unique_ptr<QMimeData> data(m.model.mimeData({m.model.index(2)}));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(PlaylistModel::DraggedRow(data.get()), 2);
+  EXPECT_TRUE(m.model.flags(m.model.index(0)) & Qt::ItemIsDragEnabled);
+  EXPECT_FALSE(m.model.flags(m.model.index(0)) & Qt::ItemIsDropEnabled) << "drops land between entries";
+  EXPECT_TRUE(m.model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
+
+  for (const char* forged : {"1:2", "2", "", "x:y"}) {
+    QMimeData other;
+    other.setData(PlaylistModel::kEntryRowMimeType, forged);
+    EXPECT_EQ(PlaylistModel::DraggedRow(&other), std::nullopt) << forged;
+  }
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/music/a.mp3")});
+  EXPECT_EQ(PlaylistModel::DraggedRow(&files), std::nullopt);
+}
+
 TEST(PlaylistModel, KeepsTheItemModelContractThroughEveryCommand) {
   PlaylistModel model(PathLabel);
   // Any broken promise to a view (rows, signals, data) aborts the test.
@@ -179,6 +223,8 @@ TEST(PlaylistModel, KeepsTheItemModelContractThroughEveryCommand) {
   model.Select(1);
   model.ShaToUp();
   model.ShaToDown();
+  model.MoveEntry(0, 5);
+  model.MoveEntry(4, 1);
   model.SortPL();
   model.SetLabel(0, QStringLiteral("relabelled"));
   model.Select(2);

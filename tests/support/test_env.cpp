@@ -55,6 +55,9 @@ void IsolateEnvironment() {
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
   ::setenv("TMPDIR", pattern.c_str(), 1);
+  // No test reaches the session bus of the user running the tests; those
+  // that need one start their own (PrivateBus).
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   const char* driver = std::getenv("ZEFO_TEST_AUDIODRIVER");
   ::setenv("SDL_AUDIODRIVER", driver && *driver ? driver : "dummy", 1);
 }

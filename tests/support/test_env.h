@@ -9,7 +9,7 @@
 namespace zefo::test {
 
 // Gives this process its own empty HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and
-// XDG_DATA_HOME under a fresh temporary folder, and SDL's dummy audio driver,
+// XDG_DATA_HOME under a fresh temporary folder, no session bus, and SDL's dummy audio driver,
 // so a test never touches the real user's files and parallel tests never share
 // a store, a lock or a socket. Called by the test mains before anything else.
 void IsolateEnvironment();

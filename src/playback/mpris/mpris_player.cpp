@@ -42,7 +42,7 @@ qint64 ToMicroseconds(float seconds) {
 MprisPlayer::MprisPlayer(Transport& transport, PlaylistModel& playlist, Hooks hooks, QObject* parent)
     : QObject(parent), transport_(transport), playlist_(playlist), hooks_(std::move(hooks)) {
   connect(&transport_, &Transport::trackChanged, this, [this] {
-    trackChanged_ = true;
+    RebuildMetadata();
     // A new track starts where it starts; no jump to report.
     seekPending_ = false;
     Changed();
@@ -217,7 +217,6 @@ QVariantMap MprisPlayer::SignalledProperties() const {
 }
 
 void MprisPlayer::RebuildMetadata() {
-  trackChanged_ = false;
   metadataPath_ = transport_.PlayingPath();
   if (metadataPath_.isEmpty()) {
     metadata_.clear();
@@ -235,7 +234,8 @@ void MprisPlayer::Changed() {
 
 void MprisPlayer::Report() {
   reportPending_ = false;
-  if (trackChanged_ || transport_.PlayingPath() != metadataPath_) RebuildMetadata();
+  // A PlayFile that failed after its stream started did not say so.
+  if (transport_.PlayingPath() != metadataPath_) RebuildMetadata();
   const QVariantMap now = SignalledProperties();
   QVariantMap changed;
   for (auto it = now.cbegin(); it != now.cend(); ++it) {

@@ -106,7 +106,6 @@ class MprisPlayer : public QObject {
   Hooks hooks_;
   QVariantMap metadata_;
   QByteArray metadataPath_;
-  bool trackChanged_ = false;
   QVariantMap reported_;
   quint64 trackNumber_ = 0;
   quint64 seeks_ = 0;

@@ -7,6 +7,7 @@
 #include "playlist/file_url.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_model.h"
+#include "recorded_log.h"
 #include "settings/io_error.h"
 #include "settings/message_box.h"
 #include "test_env.h"
@@ -27,34 +28,9 @@ namespace {
 
 using test::FakePlayback;
 using test::PathLabel;
+using test::RecordedBoxes;
 
 QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
-
-struct RecordedBoxes {
-  RecordedBoxes() : previous(SetMessagePresenter([this](const MessageBoxSpec& box) { boxes.append(box); })) {}
-  ~RecordedBoxes() { SetMessagePresenter(previous); }
-  QList<MessageBoxSpec> boxes;
-  MessagePresenter previous;
-};
-
-// The warnings written while it lives, as "category: message".
-class RecordedLog {
- public:
-  RecordedLog() {
-    lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
-      lines().append(QString::fromLatin1(context.category) + ": " + message);
-    });
-  }
-  ~RecordedLog() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList recorded;
-    return recorded;
-  }
-
- private:
-  QtMessageHandler previous_;
-};
 
 TEST(FileUrl, PathBytesSurviveBothWays) {
   const QByteArray paths[] = {"/music/a b.mp3", "/music/\xff\xfe name.ogg", "/music/50%/#1?.wav", "/"};
@@ -192,34 +168,34 @@ TEST_F(Dropped, WhatFailsQuietlyIsLoggedOneLineEach) {
   const QString list = root + "/broken.plf";
   test::WriteFile(list, Bytes(root) + "/one.mp3\r\n\r\n/gone/a.mp3\r\n/gone/b.mp3\r\n");
   {
-    RecordedLog log;
+    test::RecordedLog log;
     LoadPlaylist(model, list);
     EXPECT_EQ(model.Count(), 4) << "the playlist still loads as it stands";
-    EXPECT_EQ(RecordedLog::lines(),
+    EXPECT_EQ(test::RecordedLog::Lines(),
               (QStringList{"zefo.playlist: " + list + ": line 2 names no file",
                            "zefo.playlist: " + list +
                                ": 2 line(s) name files that do not exist, the first line 3: /gone/a.mp3"}));
   }
   {
-    RecordedLog log;
+    test::RecordedLog log;
     LoadPlaylist(model, root + "/missing.plf");
-    EXPECT_EQ(RecordedLog::lines(),
+    EXPECT_EQ(test::RecordedLog::Lines(),
               QStringList{"zefo.playlist: cannot open the playlist " + root + "/missing.plf: No such file or directory"});
   }
   {
-    RecordedLog log;
+    test::RecordedLog log;
     LoadPlaylist(model, root + "/list.PLF");
     ExpandDropped({r + "/list.PLF", r + "/Album"});
     // Only the missing entries of list.PLF, twice: a good load says nothing else.
-    ASSERT_EQ(RecordedLog::lines().size(), 2);
-    EXPECT_TRUE(RecordedLog::lines()[0].contains("2 line(s) name files that do not exist"));
+    ASSERT_EQ(test::RecordedLog::Lines().size(), 2);
+    EXPECT_TRUE(test::RecordedLog::Lines()[0].contains("2 line(s) name files that do not exist"));
   }
   {
-    RecordedLog log;
+    test::RecordedLog log;
     const QString odd = root + "/odd\nname.plf";
     LoadPlaylist(model, odd);
-    ASSERT_EQ(RecordedLog::lines().size(), 1);
-    EXPECT_TRUE(RecordedLog::lines()[0].contains("odd\\x0aname.plf")) << "one line, whatever the path holds";
+    ASSERT_EQ(test::RecordedLog::Lines().size(), 1);
+    EXPECT_TRUE(test::RecordedLog::Lines()[0].contains("odd\\x0aname.plf")) << "one line, whatever the path holds";
   }
 }
 

@@ -4,8 +4,10 @@
 
 #include "playlist/playback_control.h"
 #include "playlist/playlist_model.h"
+#include "settings/message_box.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +25,13 @@ class FakePlayback : public PlaybackControl {
 
 // Labels every path as "L:<path>", without touching the disk.
 inline QString PathLabel(const QByteArray& path) { return QStringLiteral("L:") + QString::fromUtf8(path); }
+
+// Records the message boxes shown while it lives.
+struct RecordedBoxes {
+  RecordedBoxes() : previous(SetMessagePresenter([this](const MessageBoxSpec& box) { boxes.append(box); })) {}
+  ~RecordedBoxes() { SetMessagePresenter(previous); }
+  QList<MessageBoxSpec> boxes;
+  MessagePresenter previous;
+};
 
 }  // namespace zefo::test

@@ -18,16 +18,9 @@ namespace {
 
 using test::FakePlayback;
 using test::PathLabel;
+using test::RecordedBoxes;
 
 QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
-
-// Records the message boxes shown while it lives.
-struct RecordedBoxes {
-  RecordedBoxes() : previous(SetMessagePresenter([this](const MessageBoxSpec& box) { boxes.append(box); })) {}
-  ~RecordedBoxes() { SetMessagePresenter(previous); }
-  QList<MessageBoxSpec> boxes;
-  MessagePresenter previous;
-};
 
 // Fails with IoError(code) for every path that begins with "bad".
 QString LabelOrFail(const QByteArray& path) {

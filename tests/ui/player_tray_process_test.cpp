@@ -1,8 +1,8 @@
 // The real program with a notification area: on a private Xvfb display of
 // its own with trayer as the tray, so no other test sees that tray. A window
-// hidden at the last exit stays hidden after the splash, the tray icon's
-// double click brings it back, off the task bar, and the Exit then stores
-// that it was shown.
+// hidden at the last exit stays hidden after the splash, a single click on
+// the tray icon does nothing, its double click brings the window back, off
+// the task bar, and the Exit then stores that it was shown.
 
 #include "player_x_session.h"
 #include "settings/keys.h"
@@ -40,8 +40,12 @@ TEST(PlayerTrayProcess, HiddenWindowComesBackFromTheTrayIcon) {
   QThread::msleep(1000);
   EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "the window hidden at the last exit came back";
 
-  // trayer puts the one icon at the right end of its 32-pixel strip.
+  // trayer puts the one icon at the right end of its 32-pixel strip. On an
+  // XEmbed tray a single click does nothing.
   const QString iconX = QString::number(kScreenWidth - 16);
+  x.Xdotool({"mousemove", iconX, "16", "click", "1"});
+  QThread::msleep(1500);
+  EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "a single click on the icon showed the window";
   x.Xdotool({"mousemove", iconX, "16", "click", "--repeat", "2", "--delay", "80", "1"});
   QStringList player;
   ASSERT_TRUE(test::XSession::Poll([&] { return !(player = x.Visible(kPlayer)).isEmpty(); }))

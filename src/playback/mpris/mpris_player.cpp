@@ -81,29 +81,21 @@ void MprisPlayer::Quit() {
   if (hooks_.quit) RunGuarded(hooks_.quit);
 }
 
-void MprisPlayer::Next() {
-  RunGuarded([this] { RunMediaCommand(MediaCommand::Next, transport_); });
+void MprisPlayer::Run(MediaCommand command) {
+  RunGuarded([this, command] { RunMediaCommand(command, transport_); });
 }
 
-void MprisPlayer::Previous() {
-  RunGuarded([this] { RunMediaCommand(MediaCommand::Previous, transport_); });
-}
+void MprisPlayer::Next() { Run(MediaCommand::Next); }
 
-void MprisPlayer::Pause() {
-  RunGuarded([this] { RunMediaCommand(MediaCommand::Pause, transport_); });
-}
+void MprisPlayer::Previous() { Run(MediaCommand::Previous); }
 
-void MprisPlayer::PlayPause() {
-  RunGuarded([this] { RunMediaCommand(MediaCommand::PlayPause, transport_); });
-}
+void MprisPlayer::Pause() { Run(MediaCommand::Pause); }
 
-void MprisPlayer::Stop() {
-  RunGuarded([this] { RunMediaCommand(MediaCommand::Stop, transport_); });
-}
+void MprisPlayer::PlayPause() { Run(MediaCommand::PlayPause); }
 
-void MprisPlayer::Play() {
-  RunGuarded([this] { RunMediaCommand(MediaCommand::Play, transport_); });
-}
+void MprisPlayer::Stop() { Run(MediaCommand::Stop); }
+
+void MprisPlayer::Play() { Run(MediaCommand::Play); }
 
 void MprisPlayer::Seek(qint64 offset) {
   if (!CanSeek()) return;

@@ -16,6 +16,8 @@
 // the position (a seek from here, the position bar dragged while paused,
 // the segment loop going back). Position itself is never reported.
 
+#include "playback/mpris/media_commands.h"
+
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -94,6 +96,7 @@ class MprisPlayer : public QObject {
   void seeked(qint64 position);
 
  private:
+  void Run(MediaCommand command);
   void Changed();
   void Report();
   void RebuildMetadata();

@@ -60,7 +60,10 @@ user=$work/user
 mkdir -p "$user/home" "$user/config" "$user/data" "$user/run"
 chmod 700 "$user/run"
 export HOME=$user/home XDG_CONFIG_HOME=$user/config XDG_DATA_HOME=$user/data XDG_RUNTIME_DIR=$user/run
-export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ZEFO_MESSAGE_LOG=$user/messages.log
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# The test switches (message log, stalled store writes) exist in test builds only.
+! grep -a -q -e ZEFO_MESSAGE_LOG -e ZEFO_STORE_TEST "$root/usr/bin/zefo" "$root/usr/libexec/zefo/zefo-player" ||
+  fail "the installed programs carry a test switch"
 [ "$("$root/usr/bin/zefo" --version)" = "zefo $(dpkg-deb -f "$deb" Version)" ] || fail "zefo --version"
 "$root/usr/bin/zefo" &
 player_pid=$!
@@ -75,7 +78,6 @@ grep -qx "Exec=$root/usr/bin/zefo %F" "$user/data/applications/zefo.desktop" || 
 kill -TERM "$player_pid"
 wait "$player_pid" || fail "the installed player did not end cleanly"
 player_pid=
-[ ! -s "$user/messages.log" ] || { cat "$user/messages.log"; fail "the installed player showed a box"; }
 
 dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -r zefo >/dev/null
 leftover=$( (find "$root/usr" -type f 2>/dev/null || true) | head -5)

@@ -1,6 +1,7 @@
 #include "ui/file_types/desktop_files.h"
 
 #include "settings/atomic_file.h"
+#include "settings/logging.h"
 #include "ui/file_types/default_application.h"
 #include "ui/file_types/file_type_names.h"
 
@@ -35,8 +36,10 @@ bool FoundInSystem(const XdgDirs& dirs, const QString& relative) {
 bool WriteIfDifferent(const QString& path, const QByteArray& bytes) {
   const FileContents old = ReadWholeFile(path);
   if (old.status == FileContents::Status::Read && old.bytes == bytes) return false;
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  if (!ReplaceFileAtomically(path, bytes, nullptr)) return false;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !ReplaceFileAtomically(path, bytes, nullptr)) {
+    qCWarning(LogDesktop, "cannot write %s", qPrintable(path));
+    return false;
+  }
   ::chmod(QFile::encodeName(path).constData(), 0644);
   return true;
 }

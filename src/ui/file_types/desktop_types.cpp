@@ -2,6 +2,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/conversions.h"
+#include "settings/logging.h"
 #include "settings/registry.h"
 #include "ui/file_types/default_application.h"
 #include "ui/file_types/file_type_names.h"
@@ -56,11 +57,16 @@ UserList ReadUserList(const XdgDirs& dirs) {
 bool WriteUserList(const UserList& user, const QByteArray& bytes) {
   const bool existed = user.contents.status == FileContents::Status::Read;
   const std::optional<FileIdentity> now = IdentityOf(user.path);
-  if (existed ? (!now || !(*now == user.contents.identity)) : now.has_value()) return false;
+  if (existed ? (!now || !(*now == user.contents.identity)) : now.has_value()) {
+    qCWarning(LogDesktop, "%s was changed by another program since Zefo read it; left as it is", qPrintable(user.path));
+    return false;
+  }
   struct stat st {};
   const bool haveMode = existed && ::stat(QFile::encodeName(user.path).constData(), &st) == 0;
-  if (!QDir().mkpath(QFileInfo(user.path).absolutePath())) return false;
-  if (!ReplaceFileAtomically(user.path, bytes, nullptr)) return false;
+  if (!QDir().mkpath(QFileInfo(user.path).absolutePath()) || !ReplaceFileAtomically(user.path, bytes, nullptr)) {
+    qCWarning(LogDesktop, "cannot write %s; the file types stay as they were", qPrintable(user.path));
+    return false;
+  }
   ::chmod(QFile::encodeName(user.path).constData(), haveMode ? (st.st_mode & 07777) : 0644);
   return true;
 }

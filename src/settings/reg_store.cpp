@@ -1,6 +1,7 @@
 #include "settings/reg_store.h"
 
 #include "settings/file_lock.h"
+#include "settings/logging.h"
 #include "settings/reg_format.h"
 
 #include <QDateTime>
@@ -104,8 +105,8 @@ bool RegStore::KeepAsideLocked() {
     const QString aside = n == 0 ? base : base + u'-' + QString::number(n);
     if (QFile::exists(aside)) continue;
     if (QFile::rename(path_, aside)) {
-      qWarning("zefo: the settings file %s is damaged; it was kept as %s, and what could be read of it stays",
-               qUtf8Printable(path_), qUtf8Printable(aside));
+      qCWarning(LogSettings, "the settings file %s is damaged; it was kept as %s, and what could be read of it stays",
+                qUtf8Printable(path_), qUtf8Printable(aside));
       return true;
     }
   }

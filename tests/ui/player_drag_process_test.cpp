@@ -1,0 +1,65 @@
+// The real program on a private Xvfb display: an entry dragged with the
+// mouse below the last one moves to the end of the list, as the list's own
+// drag and drop does it, and the playlist saved at the exit has the new order.
+
+#include "player_x_session.h"
+#include "settings/keys.h"
+#include "settings/registry.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace zefo {
+namespace {
+
+TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "no " << tool;
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"SW", "1"}, {"PL", "1"}};
+  for (const auto& v : values) WriteRegStr(RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
+  const QStringList files = {test::Fixture("cbr128_5s.mp3"), test::Fixture("tone_5s.ogg"),
+                             test::Fixture("id3v2_and_v1_5s.mp3")};
+
+  test::XSession x;
+  ASSERT_TRUE(x.StartPrivateDisplay(1024));
+  ASSERT_TRUE(x.StartZefo(files));
+  // Without a notification area the window is shown after the splash; it
+  // plays the files, so its caption is the playing entry's label.
+  QStringList player;
+  ASSERT_TRUE(test::XSession::Poll(
+      [&] { return !(player = x.Xdotool({"search", "--onlyvisible", "--name", ", 00:05$"})).isEmpty(); }))
+      << "no player window";
+  const QStringList geometry = x.Xdotool({"getwindowgeometry", "--shell", player.front()});
+  int left = -1, top = -1;
+  for (const QString& line : geometry) {
+    if (line.startsWith("X=")) left = line.mid(2).toInt();
+    if (line.startsWith("Y=")) top = line.mid(2).toInt();
+  }
+  ASSERT_GE(left, 0);
+  // Below the menu bar: the first row of 16 pixels, then the list's empty part.
+  const QString x0 = QString::number(left + 150);
+  x.Xdotool({"mousemove", x0, QString::number(top + 28)});
+  QThread::msleep(200);
+  x.Xdotool({"mousedown", "1"});
+  for (int y = top + 32; y <= top + 120; y += 8) {
+    x.Xdotool({"mousemove", x0, QString::number(y)});
+    QThread::msleep(60);
+  }
+  QThread::msleep(300);
+  x.Xdotool({"mouseup", "1"});
+  QThread::msleep(500);
+
+  ASSERT_TRUE(x.PressF12Until(player.front())) << "F12 did not end the program";
+  const QByteArray saved = test::ReadFile(QDir::homePath() + "/Zefo/default.plf");
+  EXPECT_EQ(saved, QFile::encodeName(files[1]) + "\r\n" + QFile::encodeName(files[2]) + "\r\n" +
+                       QFile::encodeName(files[0]) + "\r\n");
+}
+
+}  // namespace
+}  // namespace zefo

@@ -25,7 +25,13 @@ constexpr qsizetype kMaxBatch = 8192;
 EntryImport::EntryImport(PlaylistModel& model, QObject* parent)
     : QObject(parent),
       model_(model),
-      batch_(std::max<qsizetype>(kMinBatch, 8 * static_cast<qsizetype>(std::thread::hardware_concurrency()))) {}
+      batch_(std::max<qsizetype>(kMinBatch, 8 * static_cast<qsizetype>(std::thread::hardware_concurrency()))) {
+  connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+    if (queue_.empty()) return;
+    queue_.clear();
+    emit finished();
+  });
+}
 
 void EntryImport::Append(QList<QByteArray> paths, int readError) {
   if (paths.isEmpty() && readError == 0) return;

@@ -6,7 +6,9 @@
 // The result is that of adding the paths one by one in their order: the
 // last added entry selected, and a failure while labelling an entry keeps
 // the entries before it and ends that command (the error box is shown).
-// Commands queued one after another are appended in that order.
+// Commands queued one after another are appended in that order. A command
+// that replaces the whole playlist (clear, load, a hand-off) ends what is
+// still queued.
 
 #include "playlist/playlist_model.h"
 
@@ -31,7 +33,7 @@ class EntryImport : public QObject {
   bool Busy() const { return !queue_.empty(); }
 
  signals:
-  // The queue ran empty.
+  // The queue ran empty, or was ended by a replaced playlist.
   void finished();
 
  private:

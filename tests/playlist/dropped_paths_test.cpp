@@ -121,6 +121,24 @@ TEST_F(Dropped, AnImportAppendsInStepsKeepingTheOrderAndSelectingTheLast) {
   EXPECT_EQ(model.SelectedIndex(), 3001);
 }
 
+TEST_F(Dropped, ReplacingThePlaylistEndsAnImport) {
+  QList<QByteArray> many;
+  for (int i = 0; i < 20000; ++i) many.append("/many/" + QByteArray::number(i) + ".mp3");
+  PlaylistModel model(PathLabel);
+  EntryImport import(model);
+  QSignalSpy finished(&import, &EntryImport::finished);
+  import.Append(many);
+  import.Append({"/queued/behind.mp3"});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(import.Busy()) << "more than one step";
+  ASSERT_GT(model.Count(), 0);
+  model.Clear();
+  EXPECT_FALSE(import.Busy());
+  EXPECT_EQ(finished.count(), 1);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(model.Count(), 0);
+}
+
 TEST_F(Dropped, AFailureEndsItsCommandOnlyAndIsShown) {
   RecordedBoxes recorded;
   PlaylistModel model([](const QByteArray& path) -> QString {

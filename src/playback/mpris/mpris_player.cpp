@@ -68,9 +68,9 @@ MprisPlayer::MprisPlayer(Transport& transport, PlaylistModel& playlist, Hooks ho
 }
 
 QStringList MprisPlayer::SupportedMimeTypes() {
-  return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-mp1"), QStringLiteral("audio/x-mp2"),
-          QStringLiteral("audio/x-mp3"), QStringLiteral("audio/ogg"),   QStringLiteral("audio/x-vorbis+ogg"),
-          QStringLiteral("audio/vnd.wave"), QStringLiteral("audio/x-wav")};
+  // As the desktop entry declares them.
+  return {QStringLiteral("audio/mpeg"),         QStringLiteral("audio/mp2"),   QStringLiteral("audio/ogg"),
+          QStringLiteral("audio/x-vorbis+ogg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/x-zefo-playlist")};
 }
 
 void MprisPlayer::Raise() {

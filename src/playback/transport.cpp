@@ -6,9 +6,9 @@
 #include "settings/message_box.h"
 #include "taginfo/info_line.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <unistd.h>

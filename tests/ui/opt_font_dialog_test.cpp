@@ -35,6 +35,7 @@ using test::FakePlayerWindow;
 class OptFontDialog : public testing::Test {
  protected:
   void SetUp() override {
+    DeleteRegKey(RegKey);
     ASSERT_TRUE(MakeRegKey(RegKey));
     // The program's own dialogs are translated, style names among them.
     ASSERT_TRUE(translator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),

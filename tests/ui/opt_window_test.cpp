@@ -40,7 +40,11 @@ QString Text(const QWidget* w) {
 
 class OptWindow : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(MakeRegKey(RegKey)); }
+  // Each test starts from an empty settings key, whatever ran before it.
+  void SetUp() override {
+    DeleteRegKey(RegKey);
+    ASSERT_TRUE(MakeRegKey(RegKey));
+  }
   void TearDown() override { SetMessagePresenter({}); }
 
   static void Store(const QString& name, const QString& text) { ASSERT_TRUE(WriteRegStr(RegKey, name, text)); }

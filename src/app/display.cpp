@@ -33,6 +33,11 @@ bool& ChoseFor() {
   return chose;
 }
 
+bool& ChoseSharedMemory() {
+  static bool chose = false;
+  return chose;
+}
+
 }  // namespace
 
 bool HasGraphicalDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
@@ -75,6 +80,13 @@ std::optional<QByteArray> ChooseDisplayPlatform() {
   } else if (XDisplayAnswers()) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     ChoseFor() = true;
+    // Zefo's windows are small: their pixels cost less to send over the
+    // connection than through shared memory, for which Qt waits on the X
+    // server before each repaint (the tray icon's frames, five a second).
+    if (!IsSet("QT_XCB_NO_MITSHM")) {
+      qputenv("QT_XCB_NO_MITSHM", "1");
+      ChoseSharedMemory() = true;
+    }
     return std::nullopt;
   } else if (WaylandDisplayAnswers()) {
     qputenv("QT_QPA_PLATFORM", "wayland");
@@ -90,6 +102,8 @@ std::optional<QByteArray> ChooseDisplayPlatform() {
 }
 
 void RestorePlatformChoice() {
+  if (ChoseSharedMemory()) qunsetenv("QT_XCB_NO_MITSHM");
+  ChoseSharedMemory() = false;
   if (!ChoseFor()) return;
   qunsetenv("QT_QPA_PLATFORM");
   ChoseFor() = false;

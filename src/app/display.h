@@ -28,7 +28,8 @@ bool HasGraphicalDisplay();
 // windows' application. Returns the line to print when there is no usable
 // display.
 std::optional<QByteArray> ChooseDisplayPlatform();
-// Puts QT_QPA_PLATFORM back as the user had it.
+// Puts QT_QPA_PLATFORM, and QT_XCB_NO_MITSHM that the choice of X11 sets,
+// back as the user had them.
 void RestorePlatformChoice();
 
 // Whether an X server answers on DISPLAY; whether a Wayland compositor

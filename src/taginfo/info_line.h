@@ -3,19 +3,15 @@
 // The info line's text: composed once per track from the ID3v1 tag, kept three
 // times over in InfoText and rotated by one character every 100 ms while the
 // scroller runs. Empty InfoText means nothing plays. The widget paints it with
-// PaintInfoView and repaints when repaintRequested is emitted.
+// InfoViewPainter (info_view_paint.h) and repaints when repaintRequested is
+// emitted.
 
 #include <QByteArray>
-#include <QColor>
 #include <QObject>
-#include <QSize>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
-
-class QPainter;
 
 namespace zefo {
 
@@ -68,38 +64,5 @@ class InfoLine : public QObject {
 
 // Moves the first character of `text` (a whole code point) to its end.
 void RotateByOneCharacter(QString& text);
-
-// Draws the line as the player window shows it: the stopped message when
-// `infoText` is empty, else the text at x 50, the elapsed time at x 5 and its
-// frame, all with an opaque background of `background`.
-void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText, int elapsedSeconds,
-                   const QColor& background);
-
-// Draws what PaintInfoView draws for line.InfoText(), but lays the text out
-// only once per composed text and font: each paint then draws the
-// kept glyphs shifted by the rotation. Texts whose look depends on where they
-// start (right-to-left letters, tabs, marks, other fonts) are drawn directly.
-class InfoViewPainter {
- public:
-  InfoViewPainter();
-  ~InfoViewPainter();
-  InfoViewPainter(const InfoViewPainter&) = delete;
-  InfoViewPainter& operator=(const InfoViewPainter&) = delete;
-
-  void Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
-             const QColor& background);
-  // How many times the text was laid out, and whether the last paint used
-  // the kept layout.
-  int Layouts() const { return layouts_; }
-  bool LastPaintCached() const { return lastCached_; }
-
- private:
-  struct Strip;
-  struct Time;
-  std::unique_ptr<Strip> strip_;
-  std::unique_ptr<Time> time_;
-  int layouts_ = 0;
-  bool lastCached_ = false;
-};
 
 }  // namespace zefo

@@ -1,8 +1,11 @@
+#include "taginfo/info_view_paint.h"
+
 #include "settings/conversions.h"
 #include "taginfo/info_line.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -106,6 +109,43 @@ void FrameRect(QPainter& painter, const QRect& r, const QColor& color) {
   painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
 }
 
+// The text laid out on one line, left to right, at the top left.
+struct LaidOut {
+  QTextLayout layout;
+  QTextLine line;
+};
+
+bool LayOut(LaidOut& out, const QString& text, const QFont& font) {
+  out.layout.setText(text);
+  out.layout.setFont(font);
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  out.layout.setTextOption(option);
+  out.layout.beginLayout();
+  out.line = out.layout.createLine();
+  out.layout.endLayout();
+  if (!out.line.isValid()) return false;
+  out.line.setPosition(QPointF(0, 0));
+  return true;
+}
+
+// Rows that an opaque text background of `height` covers.
+int Rows(qreal height) { return qRound(height); }
+
+QImage Canvas(QSize logical, qreal pixelRatio, const QColor& background) {
+  QImage image(QSize(qCeil(logical.width() * pixelRatio), qCeil(logical.height() * pixelRatio)),
+               background.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(pixelRatio);
+  image.fill(background);
+  return image;
+}
+
+void DrawPiece(QPainter& painter, const InfoViewPainter::Piece& piece) {
+  const qreal ratio = piece.image->devicePixelRatio();
+  painter.drawImage(QRectF(piece.at, QSizeF(piece.source.size()) / ratio), *piece.image, piece.source);
+}
+
 }  // namespace
 
 void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText, int elapsedSeconds,
@@ -124,157 +164,157 @@ void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText,
   painter.restore();
 }
 
-// The composed text laid out as often as the box needs: enough copies that
-// any rotation still has the rest of the tripled text, or the box's width,
-// to the right of it.
+bool SameLook(const InfoViewPainter::Look& a, const InfoViewPainter::Look& b) {
+  return a.font == b.font && a.pen == b.pen && a.background == b.background && a.pixelRatio == b.pixelRatio;
+}
+
+// The composed text drawn as often as the box needs: enough copies that any
+// rotation still has the rest of the tripled text, or the box's width, to the
+// right of it. Only where every character starts on a whole pixel does each
+// rotation look, from its start on, as the text drawn from there would.
 struct InfoViewPainter::Strip {
   QString composed;
-  QFont font;
+  Look look;
   int coveredWidth = 0;
   bool usable = false;
-  QTextLayout layout;
-  QList<QGlyphRun> runs;
-  // Each run's glyphs and positions, kept so a paint can hand over only the
-  // glyphs near the box.
-  std::vector<QList<quint32>> glyphs;
-  std::vector<QList<QPointF>> positions;
-  // x of each code point boundary, from the strip's start.
-  std::vector<qreal> x;
-  qreal top = 0;
-  qreal height = 0;
+  QImage image;
+  // x of each character boundary from the strip's start, whole pixels.
+  std::vector<int> x;
+
+  void Draw(int width);
 };
 
-// The elapsed time laid out, kept while it reads the same.
+void InfoViewPainter::Strip::Draw(int width) {
+  const qreal copyWidth = QFontMetricsF(look.font).horizontalAdvance(composed);
+  int copies = 4;
+  if (copyWidth > 0) copies = int(std::min<qreal>(4, 2 + std::ceil(width / copyWidth)));
+  const QString text = composed.repeated(copies);
+  LaidOut laid;
+  if (!LayOut(laid, text, look.font)) return;
+  const QList<QGlyphRun> runs = laid.layout.glyphRuns();
+  // A character that another font draws can change the line's height from
+  // where it starts.
+  if (runs.isEmpty() || !std::all_of(runs.cbegin(), runs.cend(),
+                                     [&](const QGlyphRun& run) { return run.rawFont() == runs.front().rawFont(); }))
+    return;
+  x.reserve(std::size_t(text.size()) + 1);
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    const qreal at = laid.line.cursorToX(int(i));
+    if (std::abs(at - std::round(at)) > 1e-3) return;
+    x.push_back(int(std::lround(at)));
+  }
+  const int height = std::min(Rows(laid.line.ascent() + laid.line.descent()), 1 << 12);
+  const int imageWidth = std::min(x.back(), x[std::size_t(composed.size())] + width);
+  if (imageWidth <= 0 || height <= 0) return;
+  image = Canvas(QSize(imageWidth, height), look.pixelRatio, look.background);
+  QPainter painter(&image);
+  painter.setPen(look.pen);
+  for (const QGlyphRun& run : runs) painter.drawGlyphRun(QPointF(0, 0), run);
+  usable = true;
+}
+
+// The elapsed time with its opaque background, and the frame's pixels that
+// fall on it, which the frame drawn after it would cover again.
 struct InfoViewPainter::Time {
-  QString text;
-  QFont font;
+  int elapsed = -1;
+  Look look;
+  QSize box;
   bool usable = false;
-  QGlyphRun run;
-  QRectF background;
+  QImage image;
+  QRect area;
+
+  void Draw();
 };
+
+void InfoViewPainter::Time::Draw() {
+  LaidOut laid;
+  if (!LayOut(laid, FormatTime(elapsed), look.font)) return;
+  const QList<QGlyphRun> runs = laid.layout.glyphRuns();
+  const int right = qRound(kTimeX + laid.line.horizontalAdvance());
+  // One run, clear of the scrolling text and inside the box: drawn as the
+  // plain drawing would, which then clips nothing.
+  if (runs.size() != 1 || right > kTextX || kTimeX + laid.line.naturalTextWidth() > box.width()) return;
+  area = QRect(kTimeX, 0, right - kTimeX, Rows(laid.line.ascent() + laid.line.descent()))
+             .intersected(QRect(QPoint(0, 0), box));
+  if (area.isEmpty()) return;
+  image = Canvas(area.size(), look.pixelRatio, look.background);
+  QPainter painter(&image);
+  painter.translate(-area.topLeft());
+  painter.setPen(look.pen);
+  painter.drawGlyphRun(QPointF(kTimeX, 0), runs.front());
+  FrameRect(painter, kTimeFrame, Qt::black);
+  usable = true;
+}
 
 InfoViewPainter::InfoViewPainter() = default;
 InfoViewPainter::~InfoViewPainter() = default;
 
-void InfoViewPainter::Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
-                            const QColor& background) {
-  const QString& composed = line.ComposedText();
-  const int width = std::max(0, box.width() - kTextX);
-  lastCached_ = false;
-  if (composed.isEmpty() || line.InfoText().isEmpty()) {
-    PaintInfoView(painter, box, line.InfoText(), elapsedSeconds, background);
-    return;
-  }
-  if (!strip_ || strip_->composed != composed || strip_->font != painter.font() ||
-      (strip_->usable && strip_->coveredWidth < width)) {
-    auto strip = std::make_unique<Strip>();
-    strip->composed = composed;
-    strip->font = painter.font();
-    strip->coveredWidth = width;
+const InfoViewPainter::Strip* InfoViewPainter::PrepareStrip(const Look& look, const QString& composed, int width) {
+  const bool kept = strip_ && strip_->composed == composed && SameLook(strip_->look, look) &&
+                    (!strip_->usable || strip_->coveredWidth >= width);
+  if (!kept) {
+    strip_ = std::make_unique<Strip>();
+    strip_->composed = composed;
+    strip_->look = look;
+    strip_->coveredWidth = width;
     ++layouts_;
-    if (ShiftInvariant(composed)) {
-      const qreal copyWidth = QFontMetricsF(painter.font()).horizontalAdvance(composed);
-      int copies = 4;
-      if (copyWidth > 0) copies = int(std::min<qreal>(4, 2 + std::ceil(width / copyWidth)));
-      const QString text = composed.repeated(copies);
-      strip->layout.setText(text);
-      strip->layout.setFont(painter.font());
-      QTextOption option(Qt::AlignLeft);
-      option.setWrapMode(QTextOption::NoWrap);
-      option.setTextDirection(Qt::LeftToRight);
-      strip->layout.setTextOption(option);
-      strip->layout.beginLayout();
-      QTextLine textLine = strip->layout.createLine();
-      strip->layout.endLayout();
-      if (textLine.isValid()) {
-        textLine.setPosition(QPointF(0, 0));
-        strip->runs = strip->layout.glyphRuns();
-        for (const QGlyphRun& run : strip->runs) {
-          strip->glyphs.push_back(run.glyphIndexes());
-          strip->positions.push_back(run.positions());
-        }
-        strip->x.reserve(text.size() + 1);
-        for (qsizetype i = 0; i <= text.size(); ++i) strip->x.push_back(textLine.cursorToX(int(i)));
-        strip->top = 0;
-        strip->height = textLine.ascent() + textLine.descent();
-        // A character that another font draws can change the line's height
-        // from where it starts.
-        strip->usable = std::all_of(strip->runs.cbegin(), strip->runs.cend(), [&](const QGlyphRun& run) {
-          return run.rawFont() == strip->runs.front().rawFont();
-        });
-      }
-    }
-    strip_ = std::move(strip);
+    if (ShiftInvariant(composed)) strip_->Draw(width);
   }
-  if (!strip_->usable) {
-    PaintInfoView(painter, box, line.InfoText(), elapsedSeconds, background);
-    return;
+  return strip_->usable ? strip_.get() : nullptr;
+}
+
+const InfoViewPainter::Time* InfoViewPainter::PrepareTime(const Look& look, const QSize& box, int elapsedSeconds) {
+  if (!time_ || time_->elapsed != elapsedSeconds || !SameLook(time_->look, look) || time_->box != box) {
+    time_ = std::make_unique<Time>();
+    time_->elapsed = elapsedSeconds;
+    time_->look = look;
+    time_->box = box;
+    time_->Draw();
   }
-  lastCached_ = true;
+  return time_->usable ? time_.get() : nullptr;
+}
+
+std::optional<InfoViewPainter::Pictures> InfoViewPainter::Prepare(const Look& look, const QSize& box,
+                                                                  const InfoLine& line, int elapsedSeconds) {
+  const QString& composed = line.ComposedText();
+  if (composed.isEmpty() || line.InfoText().isEmpty()) return std::nullopt;
+  const int width = std::max(0, box.width() - kTextX);
+  const Strip* strip = PrepareStrip(look, composed, width);
+  const Time* time = strip != nullptr ? PrepareTime(look, box, elapsedSeconds) : nullptr;
+  if (time == nullptr) return std::nullopt;
+
+  // The rotation's start at x 50, up to the end of the tripled text or of the box.
   const qsizetype n = composed.size();
   const qsizetype r = line.Rotation() % n;
-  const qreal start = strip_->x[r];
-  const qsizetype endIndex = std::min<qsizetype>(r + 3 * n, qsizetype(strip_->x.size()) - 1);
-  const qreal textWidth = strip_->x[endIndex] - start;
-  painter.save();
-  painter.setClipRect(QRect(kTextX, 0, width, box.height()), Qt::IntersectClip);
-  painter.fillRect(QRectF(kTextX, strip_->top, textWidth, strip_->height), background);
-  painter.setClipRect(QRectF(kTextX, 0, textWidth, box.height()), Qt::IntersectClip);
-  painter.translate(kTextX - start, 0);
-  // Glyphs are kept that start up to a few characters' width outside the
-  // shown span, so ink that reaches over a glyph's edges still shows.
-  const qreal margin = 4.0 * QFontMetricsF(painter.font()).height();
-  const qreal from = start - margin;
-  const qreal to = start + std::min<qreal>(textWidth, width) + margin;
-  for (qsizetype i = 0; i < strip_->runs.size(); ++i) {
-    const QList<QPointF>& positions = strip_->positions[std::size_t(i)];
-    const auto first = std::lower_bound(positions.cbegin(), positions.cend(), from,
-                                        [](const QPointF& p, qreal x) { return p.x() < x; });
-    const auto last = std::lower_bound(first, positions.cend(), to,
-                                       [](const QPointF& p, qreal x) { return p.x() < x; });
-    if (first == last) continue;
-    const qsizetype offset = first - positions.cbegin();
-    QGlyphRun run;
-    run.setRawFont(strip_->runs[i].rawFont());
-    run.setRawData(strip_->glyphs[std::size_t(i)].constData() + offset, positions.constData() + offset,
-                   int(last - first));
-    painter.drawGlyphRun(QPointF(0, 0), run);
-  }
-  painter.restore();
+  const std::size_t end = std::min<std::size_t>(std::size_t(r + 3 * n), strip->x.size() - 1);
+  const int start = strip->x[std::size_t(r)];
+  const int shown = std::min({strip->x[end] - start, width, strip->image.width() - start});
+  const qreal ratio = look.pixelRatio;
+  const int rows = std::min(strip->image.height(), qFloor(box.height() * ratio));
+  Pictures pictures;
+  pictures.text = {&strip->image, QRect(qRound(start * ratio), 0, qRound(std::max(0, shown) * ratio), rows),
+                   QPoint(kTextX, 0)};
+  pictures.time = {&time->image, time->image.rect(), time->area.topLeft()};
+  return pictures;
+}
 
-  const QString time = FormatTime(elapsedSeconds);
-  if (!time_ || time_->text != time || time_->font != painter.font()) {
-    time_ = std::make_unique<Time>();
-    time_->text = time;
-    time_->font = painter.font();
-    QTextLayout layout(time, painter.font());
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    layout.endLayout();
-    if (textLine.isValid()) {
-      textLine.setPosition(QPointF(0, 0));
-      const QList<QGlyphRun> runs = layout.glyphRuns();
-      // One run and room for it in the box: drawn as the direct drawing
-      // would, which clips nothing then.
-      if (runs.size() == 1 && kTimeX + textLine.naturalTextWidth() <= box.width()) {
-        time_->usable = true;
-        time_->run = runs.front();
-        time_->background = QRectF(kTimeX, 0, textLine.horizontalAdvance(), textLine.ascent() + textLine.descent());
-      }
-    }
+void InfoViewPainter::Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
+                            const QColor& background) {
+  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+  Paint(painter, {painter.font(), painter.pen().color(), background, ratio}, box, line, elapsedSeconds);
+}
+
+void InfoViewPainter::Paint(QPainter& painter, const Look& look, const QSize& box, const InfoLine& line,
+                            int elapsedSeconds) {
+  const std::optional<Pictures> pictures = Prepare(look, box, line, elapsedSeconds);
+  lastCached_ = pictures.has_value();
+  if (!pictures) {
+    PaintInfoView(painter, box, line.InfoText(), elapsedSeconds, look.background);
+    return;
   }
-  if (time_->usable && time_->background.right() <= box.width() && time_->background.bottom() <= box.height()) {
-    painter.fillRect(time_->background, background);
-    painter.drawGlyphRun(QPointF(kTimeX, 0), time_->run);
-    FrameRect(painter, kTimeFrame, Qt::black);
-  } else {
-    painter.save();
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(background);
-    DrawOpaqueText(painter, kTimeX, box, time);
-    FrameRect(painter, kTimeFrame, Qt::black);
-    painter.restore();
-  }
+  DrawPiece(painter, pictures->text);
+  DrawPiece(painter, pictures->time);
+  FrameRect(painter, kTimeFrame, Qt::black);
 }
 
 }  // namespace zefo

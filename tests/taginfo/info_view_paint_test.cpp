@@ -1,6 +1,7 @@
 #include "settings/conversions.h"
 #include "tag_builder.h"
 #include "taginfo/info_line.h"
+#include "taginfo/info_view_paint.h"
 #include "taginfo/tags/id3v1.h"
 #include "test_env.h"
 
@@ -29,11 +30,18 @@ QFont InfoFont() {
   return font;
 }
 
-QImage Paint(const QString& infoText, int elapsed) {
+// Every character on a whole pixel, as the player window's info line has it.
+QFont HintedFont() {
+  QFont font = InfoFont();
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+QImage Paint(const QString& infoText, int elapsed, const QFont& font = InfoFont()) {
   QImage image(kBox, QImage::Format_RGB32);
   image.fill(kUntouched);
   QPainter painter(&image);
-  painter.setFont(InfoFont());
+  painter.setFont(font);
   painter.setPen(QColor(0, 0, 255));
   PaintInfoView(painter, kBox, infoText, elapsed, kFace);
   return image;
@@ -98,11 +106,11 @@ TEST(PaintInfoView, TheTimeFollowsTheElapsedSeconds) {
 }
 
 // The line drawn the plain way, the whole text laid out at once.
-QImage PaintWhole(const QString& infoText, int elapsed) {
+QImage PaintWhole(const QString& infoText, int elapsed, const QFont& font = InfoFont()) {
   QImage image(kBox, QImage::Format_RGB32);
   image.fill(kUntouched);
   QPainter painter(&image);
-  painter.setFont(InfoFont());
+  painter.setFont(font);
   painter.setPen(QColor(0, 0, 255));
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(kFace);
@@ -152,7 +160,7 @@ QByteArray TaggedFile(const QByteArray& artist, const QByteArray& title) {
   return QFile::encodeName(path);
 }
 
-QImage PaintCached(InfoViewPainter& cache, const InfoLine& line, int elapsed, const QFont& font = InfoFont()) {
+QImage PaintCached(InfoViewPainter& cache, const InfoLine& line, int elapsed, const QFont& font = HintedFont()) {
   QImage image(kBox, QImage::Format_RGB32);
   image.fill(kUntouched);
   QPainter painter(&image);
@@ -186,17 +194,24 @@ TEST(InfoViewPainter, DrawsWhatTheRotatedInfoTextWouldShow) {
     InfoLine line;
     line.BuildInfoText(c.path, 225);
     InfoViewPainter cache;
+    const InfoViewPainter::Look look{HintedFont(), QColor(0, 0, 255), kFace, 1.0};
+    qint64 stripKey = 0;
     const qsizetype steps = line.ComposedText().size() + 3;
     for (qsizetype step = 0; step < steps; ++step) {
       const QImage cached = PaintCached(cache, line, 65);
       ASSERT_TRUE(cache.LastPaintCached());
-      // At the cut the kept layout still kerns the first character against
-      // the one before it, whose ink may reach into the first character's
-      // place; everything else is the same to the pixel.
-      const int seamRight = 50 + QFontMetrics(InfoFont()).horizontalAdvance(line.InfoText().left(1));
-      EXPECT_EQ(Differences(cached, PaintWhole(line.InfoText(), 65), 50, seamRight), 0) << "step " << step;
-      const int seamDifferences = Differences(cached, PaintWhole(line.InfoText(), 65));
-      EXPECT_LE(seamDifferences, 2 * kBox.height()) << "step " << step;
+      // At the cut the kept picture still has the first character kerned
+      // against the one before it, whose ink may reach into the first
+      // character's place; everything else is the same to the pixel.
+      const QImage whole = PaintWhole(line.InfoText(), 65, HintedFont());
+      const int seamRight = 50 + QFontMetrics(HintedFont()).horizontalAdvance(line.InfoText().left(1));
+      EXPECT_EQ(Differences(cached, whole, 50, seamRight), 0) << "step " << step;
+      EXPECT_LE(Differences(cached, whole), 2 * kBox.height()) << "step " << step;
+      // A step shows another part of the same picture.
+      const auto pictures = cache.Prepare(look, kBox, line, 65);
+      ASSERT_TRUE(pictures.has_value());
+      if (step == 0) stripKey = pictures->text.image->cacheKey();
+      EXPECT_EQ(pictures->text.image->cacheKey(), stripKey) << "step " << step;
       line.IsPlayingScrollerTimer();
     }
     EXPECT_EQ(cache.Layouts(), 1);
@@ -214,13 +229,13 @@ TEST(InfoViewPainter, ANewTextOrFontLaysTheTextOutAgain) {
 
   // The tag saved for the playing file: the line restarts with the new text.
   line.BuildInfoText(TaggedFile("Artist", "Second"), 60);
-  EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1));
+  EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1, HintedFont()));
   EXPECT_EQ(cache.Layouts(), 2);
   // The kept time follows the elapsed seconds.
-  EXPECT_EQ(PaintCached(cache, line, 61), PaintWhole(line.InfoText(), 61));
-  EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1));
+  EXPECT_EQ(PaintCached(cache, line, 61), PaintWhole(line.InfoText(), 61, HintedFont()));
+  EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1, HintedFont()));
 
-  QFont bigger = InfoFont();
+  QFont bigger = HintedFont();
   bigger.setPixelSize(11);
   PaintCached(cache, line, 1, bigger);
   EXPECT_EQ(cache.Layouts(), 3);
@@ -235,7 +250,7 @@ TEST(InfoViewPainter, ANewTextOrFontLaysTheTextOutAgain) {
   EXPECT_EQ(PaintCached(cache, line, 1, bigger), whole);
 
   line.ClearText();
-  EXPECT_EQ(PaintCached(cache, line, 1), Paint(QString(), 1));
+  EXPECT_EQ(PaintCached(cache, line, 1), Paint(QString(), 1, HintedFont()));
   EXPECT_FALSE(cache.LastPaintCached());
 }
 
@@ -244,10 +259,24 @@ TEST(InfoViewPainter, TextsThatDependOnWhereTheyStartAreDrawnDirectly) {
   InfoViewPainter cache;
   line.BuildInfoText(TaggedFile("a\tb", "c\td"), 60);
   for (int step = 0; step < 5; ++step) {
-    EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1)) << step;
+    EXPECT_EQ(PaintCached(cache, line, 1), PaintWhole(line.InfoText(), 1, HintedFont())) << step;
     EXPECT_FALSE(cache.LastPaintCached());
     line.IsPlayingScrollerTimer();
   }
+}
+
+// Characters between pixels look different wherever the text starts: such
+// a font is drawn the plain way, exactly.
+TEST(InfoViewPainter, AFontOffWholePixelsIsDrawnThePlainWay) {
+  InfoLine line;
+  InfoViewPainter cache;
+  line.BuildInfoText(TaggedFile("AVAWAYATAVToTyWaVa", "Kerning and fractions"), 60);
+  for (int step = 0; step < 5; ++step) {
+    EXPECT_EQ(PaintCached(cache, line, 1, InfoFont()), PaintWhole(line.InfoText(), 1)) << step;
+    line.IsPlayingScrollerTimer();
+  }
+  EXPECT_FALSE(cache.LastPaintCached());
+  EXPECT_FALSE(cache.Prepare({InfoFont(), QColor(0, 0, 255), kFace, 1.0}, kBox, line, 1).has_value());
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class XSession {
   bool UseDisplayOfTheRun();
   // Starts an Xvfb of `width` x 768 on a free display number.
   bool StartPrivateDisplay(int width);
+  // The display in use, as DISPLAY names it.
+  const QString& Display() const { return display_; }
   // Starts trayer along the top edge, its icons at the right end.
   bool StartTray();
   // Starts the zefo of this build with SDL's dummy audio driver.

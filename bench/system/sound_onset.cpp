@@ -5,13 +5,17 @@
 //   sound_onset [options] run CMD ARG…  starts CMD, then reports when CMD
 //                                       ended and when sound began, both in
 //                                       ms from the start of CMD
+//   sound_onset [options] quiet CMD ARG… once the source carries sound,
+//                                       starts CMD and reports when the sound
+//                                       stopped (for 10 ms at least) and when
+//                                       CMD ended
 //
 // Options: --sink NAME, whose monitor is recorded (default: the server's
 // default sink, the null sink in the benchmark's own server), --timeout SECONDS
 // (default 20), --threshold N (a sample whose magnitude exceeds N is sound,
 // default 100).
 //
-// Output, one line each: "onset_ms=…", "exit_ms=… exit_code=…". Exit code 0
+// Output, one line each: "onset_ms=…" or "silence_ms=…", "exit_ms=… exit_code=…". Exit code 0
 // when everything asked for was seen, 2 on a timeout, 1 on other errors.
 //
 // The onset is placed by sample position (position_ms), not by when the
@@ -78,9 +82,11 @@ int WaitForSilence(MonitorRecorder& recorder, const Options& options) {
   return 0;
 }
 
-int Run(MonitorRecorder& recorder, const Options& options, char** command) {
-  // The sink must be quiet before the start, or the onset means nothing.
-  if (WaitForSilence(recorder, options) != 0) return 2;
+// Starts `command` and waits for sound to begin (or, `quiet`, to stop).
+int Run(MonitorRecorder& recorder, const Options& options, char** command, bool quiet) {
+  // The sink must be quiet before the start, or the onset means nothing; and
+  // sound before it for a silence to mean anything.
+  if (quiet ? WaitForSound(recorder, options, 0, Clock::now()) != 0 : WaitForSilence(recorder, options) != 0) return 2;
   std::fflush(stdout);
 
   std::atomic<double> exitMs{-1};
@@ -99,10 +105,22 @@ int Run(MonitorRecorder& recorder, const Options& options, char** command) {
       exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
   });
-  const int sound = WaitForSound(recorder, options, startFrame, start);
+  int result = 0;
+  if (quiet) {
+    const std::int64_t silent =
+        recorder.WaitForSilence(startFrame, options.threshold, MonitorRecorder::kRate / 100, options.Timeout());
+    if (silent < 0) {
+      std::puts("silence_ms=timeout");
+      result = 2;
+    } else {
+      std::printf("silence_ms=%.1f\n", MonitorRecorder::Ms(startFrame, silent));
+    }
+  } else {
+    result = WaitForSound(recorder, options, startFrame, start);
+  }
   reaper.join();
   std::printf("exit_ms=%.1f exit_code=%d\n", exitMs.load(), exitCode.load());
-  return sound;
+  return result;
 }
 
 }  // namespace
@@ -118,7 +136,7 @@ int main(int argc, char** argv) {
     else break;
   }
   if (i >= argc) {
-    std::fputs("usage: sound_onset [--sink NAME] [--timeout S] [--threshold N] wait|silence|run CMD...\n", stderr);
+    std::fputs("usage: sound_onset [--sink NAME] [--timeout S] [--threshold N] wait|silence|run CMD...|quiet CMD...\n", stderr);
     return 1;
   }
   MonitorRecorder recorder(nullptr, options.sink);
@@ -129,7 +147,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[i];
   if (mode == "wait") return WaitForSound(recorder, options, 0, Clock::now());
   if (mode == "silence") return WaitForSilence(recorder, options);
-  if (mode == "run" && i + 1 < argc) return Run(recorder, options, argv + i + 1);
+  if ((mode == "run" || mode == "quiet") && i + 1 < argc) return Run(recorder, options, argv + i + 1, mode == "quiet");
   std::fprintf(stderr, "sound_onset: unknown mode %s\n", mode.c_str());
   return 1;
 }

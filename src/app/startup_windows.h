@@ -18,7 +18,8 @@ class StartupWindows {
   // The ".plf" file type of the first run; no window or application exists yet.
   virtual void RegisterPlaylistType() = 0;
   // Creates the splash, the options window, the tag editor, the player window
-  // and the segment-loop dialog, in this order, none of them visible. False
+  // and the segment-loop dialog, in this order; the splash is shown as soon
+  // as it exists, the others stay hidden. False
   // when the audio engine does not start: its box has been shown, the windows
   // are gone without their exit steps, and the program ends at once.
   virtual bool Create() = 0;
@@ -29,7 +30,8 @@ class StartupWindows {
   virtual void FirstRunAssociations() = 0;
   // The user's Zefo folder, for the saved playlist.
   virtual void SetPersonalDir(const QString& dir) = 0;
-  // The splash, on entering the event loop.
+  // The splash, on entering the event loop (shown already when Create
+  // showed it).
   virtual void ShowMainWindow() = 0;
   // Destroys the windows in the reverse order of their creation, after the
   // event loop and while the application object still exists.

@@ -34,6 +34,8 @@ void MainWindows::FirstRunAssociations() { ZefoFileTypes(MyExts()).FirstRunAssoc
 bool MainWindows::Create() {
   splash_ = std::make_unique<TSplash>();
   QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
+  // The splash is on the screen while the other windows are made.
+  splash_->ShowAtOnce();
   opt_ = std::make_unique<TOpt>();
   tagEdit_ = std::make_unique<TTagEdit>();
   player_ = std::make_unique<TDarvPlayer>(*opt_);

@@ -1,5 +1,6 @@
 #include "ui/splash_window.h"
 
+#include "app/quit_on_signals.h"
 #include "ui/bevel.h"
 #include "ui/credits.h"
 #include "ui/design_font.h"
@@ -7,9 +8,13 @@
 #include "ui/player_x11.h"
 #include "ui/screen_centre.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+
+#include <csignal>
+#include <malloc.h>
 
 namespace zefo {
 
@@ -37,6 +42,8 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
 
   WaitSplash = Named(new QTimer(this), "WaitSplash");
   WaitSplash->setInterval(kWaitMs);
+  // A coarse timer may end the six seconds up to 5 % early.
+  WaitSplash->setTimerType(Qt::PreciseTimer);
   connect(WaitSplash, &QTimer::timeout, this, &TSplash::WaitSplashTimer);
 
   CentreOnScreen(*this);
@@ -44,10 +51,36 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
   SetSkipTaskbar(this, true);
 }
 
+void TSplash::ShowAtOnce() {
+  show();
+  // As QSplashScreen does: the events until the splash is exposed and
+  // painted, no input meanwhile.
+  constexpr int kBoundMs = 500;
+  QTimer bound;
+  bound.setSingleShot(true);
+  bound.start(kBoundMs);
+  while (!painted_ && bound.isActive() && isVisible())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  // A SIGTERM or SIGINT handled meanwhile asked a loop to end before the
+  // main loop began, which forgets that: it comes again for the main loop.
+  if (QuitOnSignals::Caught()) ::raise(SIGTERM);
+}
+
 void TSplash::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The deferred start runs once per run, however often the splash is shown.
   if (!started_ && !WaitSplash->isActive()) WaitSplash->start();
+}
+
+void TSplash::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // After the deferred start nothing shows the splash again: its window and
+  // the pixels kept for it go (a later show would make them anew). The start
+  // is over then, and the memory its steps used and freed goes back as well.
+  if (started_) QTimer::singleShot(0, this, [this] {
+      if (!isVisible()) destroy();
+      ::malloc_trim(0);
+    });
 }
 
 void TSplash::WaitSplashTimer() {
@@ -58,6 +91,7 @@ void TSplash::WaitSplashTimer() {
 }
 
 void TSplash::paintEvent(QPaintEvent*) {
+  painted_ = true;
   QPainter painter(this);
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, width() - 1, height() - 1);

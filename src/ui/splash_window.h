@@ -1,8 +1,10 @@
 #pragma once
 
 // The splash window TSplash: shown by the message loop at start, it waits six
-// seconds (WaitSplash) and then asks for the deferred start once. Borderless,
-// not kept on top, with a one-pixel black frame.
+// seconds (WaitSplash, a precise timer) and then asks for the deferred start
+// once. Borderless, not kept on top, with a one-pixel black frame. Hidden for
+// good after the deferred start, it gives its native window and backing
+// store back.
 
 #include <QWidget>
 
@@ -23,6 +25,11 @@ class TSplash : public QWidget {
 
   explicit TSplash(QWidget* parent = nullptr);
 
+  // Shows the splash and returns once it is drawn on the screen (within a
+  // bound), as the start-up's first sight for the user while the other
+  // windows are made.
+  void ShowAtOnce();
+
   // Disables WaitSplash, then emits deferredStartDue().
   void WaitSplashTimer();
 
@@ -36,6 +43,7 @@ class TSplash : public QWidget {
   void showEvent(QShowEvent* event) override;
   // FormPaint: the frame along the edges.
   void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // The controls, named as the window's design names them (objectName too).
@@ -44,6 +52,7 @@ class TSplash : public QWidget {
   QLabel* Label2 = nullptr;
   QTimer* WaitSplash = nullptr;
   bool started_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace zefo

@@ -6,6 +6,7 @@
 #include "player_x_session.h"
 #include "taginfo/info_line.h"
 #include "taginfo/info_view_paint.h"
+#include "paint_counter.h"
 #include "test_env.h"
 #include "ui/info_view.h"
 
@@ -28,17 +29,6 @@ namespace zefo {
 namespace {
 
 constexpr int kElapsed = 83;
-
-class CountPaints : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 // A file whose ID3v1 tag has a title and an artist (Windows-1251 bytes).
 QByteArray TaggedFile() {
@@ -136,7 +126,7 @@ std::unique_ptr<QApplication> InfoViewX11Test::app_;
 TEST_F(InfoViewX11Test, StepsGoStraightToTheStripsOwnWindow) {
   EXPECT_NE(view_->internalWinId(), 0u);
   EXPECT_EQ(sibling_->internalWinId(), 0u) << "the widgets beside the strip keep the window's backing store";
-  CountPaints paints;
+  test::PaintCounter paints;
   view_->installEventFilter(&paints);
   for (int step = 0; step < 12; ++step) {
     line_.IsPlayingScrollerTimer();

@@ -113,7 +113,7 @@ class MainWindowsTest : public ::testing::Test {
   QString personalDir_;
 };
 
-TEST_F(MainWindowsTest, CreatesFiveHiddenWindowsAndTheDeferredStartShowsThePlayer) {
+TEST_F(MainWindowsTest, CreatesFiveWindowsShowingTheSplashAndTheDeferredStartShowsThePlayer) {
   MainWindows windows;
   windows.Create();
   ASSERT_NE(windows.Splash(), nullptr);
@@ -121,9 +121,10 @@ TEST_F(MainWindowsTest, CreatesFiveHiddenWindowsAndTheDeferredStartShowsThePlaye
   ASSERT_NE(windows.TagEdit(), nullptr);
   ASSERT_NE(windows.DarvPlayer(), nullptr);
   ASSERT_NE(windows.Audire(), nullptr);
-  for (QWidget* w : {static_cast<QWidget*>(windows.Splash()), static_cast<QWidget*>(windows.Opt()),
-                     static_cast<QWidget*>(windows.TagEdit()), static_cast<QWidget*>(windows.DarvPlayer()),
-                     static_cast<QWidget*>(windows.Audire())})
+  // The splash is shown while the others are made; they stay hidden.
+  EXPECT_TRUE(windows.Splash()->isVisible());
+  for (QWidget* w : {static_cast<QWidget*>(windows.Opt()), static_cast<QWidget*>(windows.TagEdit()),
+                     static_cast<QWidget*>(windows.DarvPlayer()), static_cast<QWidget*>(windows.Audire())})
     EXPECT_FALSE(w->isVisible());
   test::WriteFile(personalDir_ + "/default.plf", "/saved/one.mp3\r\n");
   windows.SetPersonalDir(personalDir_);

@@ -1,5 +1,6 @@
 #include "ui/splash_window.h"
 
+#include "paint_counter.h"
 #include "test_env.h"
 #include "ui/bevel.h"
 #include "ui/screen_centre.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace zefo {
 namespace {
@@ -65,8 +67,24 @@ TEST(Splash, FrameIsOneBlackPixelOnAButtonFace) {
 TEST(Splash, TimerWaitsSixSecondsFromTheShowing) {
   TSplash splash;
   EXPECT_EQ(test::Child<QTimer>(splash, "WaitSplash")->interval(), 6000);
+  // Not up to 5 % early, as a coarse timer may be.
+  EXPECT_EQ(test::Child<QTimer>(splash, "WaitSplash")->timerType(), Qt::PreciseTimer);
   EXPECT_FALSE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
   splash.show();
+  EXPECT_TRUE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
+}
+
+// The start-up shows the splash before it makes the other windows: when
+// ShowAtOnce returns, the splash is on the screen and drawn.
+TEST(Splash, ShownAtOnceItIsDrawnBeforeTheStartGoesOn) {
+  TSplash splash;
+  test::PaintCounter paints;
+  splash.installEventFilter(&paints);
+  splash.ShowAtOnce();
+  EXPECT_TRUE(splash.isVisible());
+  ASSERT_NE(splash.windowHandle(), nullptr);
+  EXPECT_TRUE(splash.windowHandle()->isExposed());
+  EXPECT_GE(paints.paints, 1);
   EXPECT_TRUE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
 }
 
@@ -79,9 +97,12 @@ TEST(Splash, DeferredStartIsAskedForOnce) {
   EXPECT_EQ(due.count(), 1);
   EXPECT_FALSE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
 
-  // Showing the splash again does not start a second wait.
+  // Hidden after the deferred start, it gives its window back; showing it
+  // again does not start a second wait.
   splash.hide();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return splash.windowHandle() == nullptr; }));
   splash.show();
+  EXPECT_TRUE(splash.isVisible());
   EXPECT_FALSE(test::Child<QTimer>(splash, "WaitSplash")->isActive());
   splash.WaitSplashTimer();
   EXPECT_EQ(due.count(), 1);

@@ -11,8 +11,11 @@ struct _SDL_AudioStream;
 
 namespace zefo::engine {
 
+struct SdlLibrary;
+
 // Converts a stream's samples to 16-bit stereo at the output rate (SDL's
-// audio stream: channel mapping and resampling).
+// audio stream: channel mapping and resampling). Samples already in that
+// format pass through unchanged, without SDL.
 class RateConverter {
  public:
   // nullptr when SDL cannot convert from `from`.
@@ -29,10 +32,13 @@ class RateConverter {
   void Take(std::vector<std::int16_t>& out);
 
  private:
-  RateConverter(_SDL_AudioStream* stream, std::uint32_t frameBytes) : stream_(stream), frameBytes_(frameBytes) {}
+  RateConverter(const SdlLibrary* sdl, _SDL_AudioStream* stream, std::uint32_t frameBytes)
+      : sdl_(sdl), stream_(stream), frameBytes_(frameBytes) {}
 
-  _SDL_AudioStream* stream_;
+  const SdlLibrary* sdl_;     // null when the samples pass through
+  _SDL_AudioStream* stream_;  // likewise
   std::uint32_t frameBytes_;
+  std::vector<std::int16_t> passed_;  // what passes through, until taken
 };
 
 }  // namespace zefo::engine

@@ -1,11 +1,11 @@
 // SdlOutput: an SDL2 audio device (ALSA, SDL's other drivers, the dummy
 // driver for tests). SDL cannot take back what it gave the device, so the
 // device is fed in buffers of about 186 ms and what it holds plays out.
+// SDL itself is opened when the output begins (sdl_library.h).
 
 #include "playback/engine/mixer.h"
 #include "playback/engine/output.h"
-
-#include <SDL.h>
+#include "playback/engine/sdl_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +39,7 @@ class SdlOutput final : public Output {
   static void Callback(void* self, std::uint8_t* out, int bytes);
 
   Mixer& mixer_;
+  const SdlLibrary* sdl_ = nullptr;  // from Begin to End
   SDL_AudioDeviceID device_ = 0;
   std::size_t aheadFrames_ = 0;  // frames the device holds before a callback's own
   std::string title_;
@@ -52,23 +53,26 @@ std::uint32_t SdlOutput::DeviceFrames(std::uint32_t rate) {
 
 bool SdlOutput::Begin(std::uint32_t rate) {
   if (rate_ != 0 || rate == 0) return false;
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationName);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const SdlLibrary* sdl = Sdl();
+  if (sdl == nullptr) return false;
+  sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationName);
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  sdl_ = sdl;
   rate_ = rate;
   return true;
 }
 
 void SdlOutput::End() {
   if (rate_ == 0) return;
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);
   device_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl_->QuitSubSystem(SDL_INIT_AUDIO);
   rate_ = 0;
 }
 
 bool SdlOutput::Open() {
   if (device_ != 0 || rate_ == 0) return device_ != 0;
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, title_.empty() ? kApplicationName : title_.c_str());
+  sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, title_.empty() ? kApplicationName : title_.c_str());
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(rate_);
   want.format = AUDIO_S16SYS;
@@ -78,11 +82,11 @@ bool SdlOutput::Open() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device really takes.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID device = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) return false;
   // A real device plays about one buffer ahead of the one being filled; the
   // dummy and disk drivers take each buffer as it is filled.
-  const char* driver = SDL_GetCurrentAudioDriver();
+  const char* driver = sdl_->GetCurrentAudioDriver();
   const bool immediate = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
   aheadFrames_ = immediate ? 0 : want.samples;
   device_ = device;
@@ -93,9 +97,9 @@ std::function<void()> SdlOutput::Release() {
   const SDL_AudioDeviceID device = device_;
   device_ = 0;
   if (device == 0) return {};
-  SDL_PauseAudioDevice(device, 1);
+  sdl_->PauseAudioDevice(device, 1);
   // SDL lets the device drain first, which takes two device buffers.
-  return [device] { SDL_CloseAudioDevice(device); };
+  return [sdl = sdl_, device] { sdl->CloseAudioDevice(device); };
 }
 
 std::chrono::nanoseconds SdlOutput::AheadTime() const {
@@ -105,13 +109,13 @@ std::chrono::nanoseconds SdlOutput::AheadTime() const {
 
 bool SdlOutput::Start() {
   if (device_ == 0) return false;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->PauseAudioDevice(device_, 0);
   return true;
 }
 
 bool SdlOutput::Stop() {
   if (device_ == 0) return false;
-  SDL_PauseAudioDevice(device_, 1);
+  sdl_->PauseAudioDevice(device_, 1);
   return true;
 }
 

@@ -262,8 +262,11 @@ TEST_F(PlayerMprisBus, SignalsFollowChangesAndNeverTheClock) {
   Monitor monitor(*Bus());
   List().Select(1);  // the 60 s track
   T().PLDblClick();
-  ASSERT_TRUE(WaitFor([&] { return monitor.Text().contains("xesam:url"); }));
-  EXPECT_TRUE(monitor.Text().contains("\"Playing\""));
+  // dbus-monitor's lines may come in pieces: wait for the whole report.
+  ASSERT_TRUE(WaitFor([&] {
+    const QString text = monitor.Text();
+    return text.contains("xesam:url") && text.contains("\"Playing\"");
+  }));
   EXPECT_EQ(monitor.Count("PropertiesChanged"), 1) << "a start is one report";
 
   Playerctl({"position", "3"});

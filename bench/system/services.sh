@@ -3,7 +3,7 @@
 #   StartServices DIR   a home, config and runtime folder under DIR, an Xvfb
 #                       display, a PulseAudio server with one null sink and a
 #                       trayer notification area; exports DISPLAY, HOME,
-#                       XDG_*, PULSE_SERVER, SDL_AUDIODRIVER
+#                       XDG_*, PULSE_SERVER
 #   StopServices        ends all of them again (also from the EXIT trap)
 #   MakeMedia DIR       the sound files the benchmarks play
 #
@@ -35,9 +35,10 @@ StartServices() {
 
   export PULSE_RUNTIME_PATH=$dir/pulse
   export PULSE_SERVER=unix:$dir/pulse/native
-  export SDL_AUDIODRIVER=pulseaudio
-  # -D returns once the daemon is up (or has failed).
-  if ! pulseaudio -D --exit-idle-time=-1 --disallow-exit -n --use-pid-file=yes \
+  # -D returns once the daemon is up (or has failed). Without memfd the
+  # server never trips over a recording client's pool (PulseAudio issue 824,
+  # which ends in an abort when many recorders come and go).
+  if ! pulseaudio -D --exit-idle-time=-1 --disallow-exit -n --use-pid-file=yes --enable-memfd=no \
       --log-target=file:"$dir/pulse.log" \
       --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/pulse/native" \
       --load="module-null-sink sink_name=nullsink rate=44100"; then

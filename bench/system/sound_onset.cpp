@@ -86,7 +86,9 @@ int WaitForSilence(MonitorRecorder& recorder, const Options& options) {
 int Run(MonitorRecorder& recorder, const Options& options, char** command, bool quiet) {
   // The sink must be quiet before the start, or the onset means nothing; and
   // sound before it for a silence to mean anything.
-  if (quiet ? WaitForSound(recorder, options, 0, Clock::now()) != 0 : WaitForSilence(recorder, options) != 0) return 2;
+  if (quiet ? recorder.WaitForSound(recorder.FrameNow(), options.threshold, options.Timeout()) < 0
+            : WaitForSilence(recorder, options) != 0)
+    return 2;
   std::fflush(stdout);
 
   std::atomic<double> exitMs{-1};

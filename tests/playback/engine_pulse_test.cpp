@@ -407,5 +407,83 @@ TEST_F(EnginePulseOutput, TheServerShowsZefoAndTheTitleOfWhatPlays) {
   EXPECT_FALSE(SetStreamTitle(second, "freed"));
 }
 
+// A PulseAudio server of this test's own, which it can end and start again.
+class PrivateServer {
+ public:
+  explicit PrivateServer(const QString& dir) : dir_(dir) {}
+  ~PrivateServer() { Stop(); }
+
+  QString Address() const { return "unix:" + dir_ + "/native"; }
+  bool Start() {
+    QProcess daemon;
+    daemon.setProcessEnvironment(Environment());
+    daemon.start("pulseaudio", {"-D", "--exit-idle-time=-1", "--disallow-exit", "-n", "--system=false",
+                                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir_ + "/native",
+                                "--load=module-null-sink sink_name=gone"});
+    return daemon.waitForFinished(20000) && daemon.exitCode() == 0;
+  }
+  void Stop() {
+    QProcess kill;
+    kill.setProcessEnvironment(Environment());
+    kill.start("pulseaudio", {"--kill"});
+    kill.waitForFinished(10000);
+    // The daemon is gone once its socket no longer answers.
+    test::WaitUntil([&] {
+      QProcess info;
+      info.start("pactl", {"--server=" + Address(), "info"});
+      return info.waitForFinished(5000) && info.exitCode() != 0;
+    });
+  }
+
+ private:
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PULSE_RUNTIME_PATH", dir_);
+    return environment;
+  }
+
+  QString dir_;
+};
+
+// The server ending under a playing stream (a crash, a restart of the
+// session's sound) leaves the player running: the calls go on answering,
+// nothing plays while there is no server, and once it is back the next
+// stream plays through it.
+TEST(EnginePulseServerGone, PlayingGoesOnOnceTheServerIsBack) {
+  if (std::getenv("ZEFO_TEST_PULSE") == nullptr) GTEST_SKIP() << "ZEFO_TEST_PULSE names no PulseAudio server";
+  PrivateServer server(test::NewTempDir("pulse"));
+  ASSERT_TRUE(server.Start());
+  const QByteArray address = server.Address().toUtf8();
+  const char* saved = std::getenv("PULSE_SERVER");
+  const std::string previous = saved != nullptr ? saved : "";
+  ::setenv("PULSE_SERVER", address.constData(), 1);
+  ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
+  ASSERT_EQ(engine::Engine::Instance().ActiveOutput(), Kind::Pulse);
+  const HSTREAM first = test::OpenStream(test::Fixture("tone_44k_stereo_16_60s.wav"));
+  ASSERT_TRUE(BASS_StreamPlay(first, false, 0));
+  ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(first) > 0.3; }));
+
+  server.Stop();
+  EXPECT_TRUE(BASS_SetVolume(40));
+  EXPECT_TRUE(BASS_ChannelPause(first));
+  EXPECT_TRUE(BASS_ChannelResume(first));
+  EXPECT_TRUE(BASS_ChannelSetPosition(first, BASS_ChannelSeconds2Bytes(first, 10.0f)));
+  EXPECT_TRUE(BASS_StreamFree(first));
+  const HSTREAM meanwhile = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  EXPECT_FALSE(BASS_StreamPlay(meanwhile, false, 0)) << "no server, no device";
+  BASS_StreamFree(meanwhile);
+
+  ASSERT_TRUE(server.Start());
+  const HSTREAM again = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  ASSERT_TRUE(BASS_StreamPlay(again, false, 0));
+  EXPECT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(again) > 0.3; }));
+  BASS_StreamFree(again);
+  EXPECT_TRUE(BASS_Free());
+  ::setenv("PULSE_SERVER", previous.c_str(), 1);
+  if (saved == nullptr) ::unsetenv("PULSE_SERVER");
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace zefo

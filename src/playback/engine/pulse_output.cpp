@@ -196,8 +196,8 @@ bool PulseOutput::Open() {
   Lock lock(mainloop_);
   if (stream_ != nullptr && !failed_) return true;
   CloseStreamLocked();
-  // The server may have gone and come back since the last stream.
-  if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
+  // The server may have gone, and come back, since the last stream.
+  if (context_ == nullptr || pa_context_get_state(context_) != PA_CONTEXT_READY) {
     DisconnectLocked();
     if (!ConnectLocked()) return false;
   }

@@ -259,6 +259,11 @@ class Monitor {
 };
 
 TEST_F(PlayerMprisBus, SignalsFollowChangesAndNeverTheClock) {
+  // The set-up's own report (entries added, one selected) goes out before
+  // the monitor listens: it runs at the next turn of the event loop, and the
+  // answer to a call leaves the player's connection after it.
+  QApplication::processEvents();
+  Get(kPlayer, QStringLiteral("PlaybackStatus"));
   Monitor monitor(*Bus());
   List().Select(1);  // the 60 s track
   T().PLDblClick();

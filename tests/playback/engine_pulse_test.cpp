@@ -386,6 +386,30 @@ TEST_F(EnginePulseOutput, PausingLosesAndRepeatsNothing) {
   EXPECT_NEAR(static_cast<double>(SoundingFrames(samples)) / kRecordRate, 5.0, 0.05);
 }
 
+// Stopping the output takes back what the server holds: the positions stand
+// where the sound stopped and go on from there; a stream that plays out
+// reaches its end once its last frame is heard, and stays there.
+TEST_F(EnginePulseOutput, StopAndStartGoOnFromWhatWasHeard) {
+  const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  const std::uint64_t length = BASS_StreamGetLength(stream);
+  ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
+  ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) > 0.5; }));
+  ASSERT_TRUE(BASS_Stop());
+  const std::uint64_t held = BASS_ChannelGetPosition(stream);
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), held);
+  ASSERT_TRUE(BASS_Start());
+  ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) > held; }, milliseconds(3000)));
+  EXPECT_LT(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), 0.5f);
+
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream, length - BASS_ChannelSeconds2Bytes(stream, 0.4f)));
+  ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) == length; }));
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), length);
+  EXPECT_FALSE(BASS_ChannelPause(stream));
+  BASS_StreamFree(stream);
+}
+
 TEST_F(EnginePulseOutput, TheServerShowsZefoAndTheTitleOfWhatPlays) {
   const HSTREAM first = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
   ASSERT_TRUE(SetStreamTitle(first, "Исполнитель - Песня, 00:05"));

@@ -38,7 +38,10 @@ class Descriptor {
 // those a new file gets), flushes it to the disk and renames it over `path`.
 // Every step's failure is seen, a short write and a full disk among them; the
 // temporary file is then removed and `path` is untouched. Returns 0 or errno.
+// A file the user may not write stays as it is: the rename would replace it
+// all the same, since only the folder's permissions bind it.
 int ReplaceWhole(const QByteArray& path, const QByteArray& text) {
+  if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return errno;
   const qsizetype slash = path.lastIndexOf('/');
   QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1) + ".XXXXXX";
   const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));

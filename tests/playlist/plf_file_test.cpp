@@ -1,3 +1,4 @@
+#include "ordinary_user.h"
 #include "playlist/plf_file.h"
 #include "test_env.h"
 
@@ -102,11 +103,16 @@ TEST(PlfFile, WriteIntoAMissingFolderNamesTheFile) {
 }
 
 TEST(PlfFile, WriteOverAReadOnlyFileFailsAndKeepsIt) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  const QString file = test::NewTempDir("plf") + "/locked.plf";
+  const QString dir = test::NewTempDir("plf");
+  const QString file = dir + "/locked.plf";
   test::WriteFile(file, "/old.mp3\r\n");
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
-  EXPECT_THROW(WritePlaylistFile(file, {"/new.mp3"}), PlaylistWriteError);
+  {
+    // The folder stays writable: only the file says no.
+    const test::AsOrdinaryUser user({dir});
+    ASSERT_TRUE(user.ok());
+    EXPECT_THROW(WritePlaylistFile(file, {"/new.mp3"}), PlaylistWriteError);
+  }
   EXPECT_EQ(test::ReadFile(file), "/old.mp3\r\n");
 }
 

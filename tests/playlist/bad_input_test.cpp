@@ -1,3 +1,4 @@
+#include "ordinary_user.h"
 #include "playback/entry_labeller.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/plf_file.h"
@@ -93,13 +94,17 @@ TEST(BadInput, ReadFailureAfterOpeningEndsTheLoadWithIoError) {
 }
 
 TEST(BadInput, UnreadablePlaylistLoadsNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  const QString file = test::NewTempDir("bad") + "/locked.plf";
+  const QString dir = test::NewTempDir("bad");
+  const QString file = dir + "/locked.plf";
   test::WriteFile(file, "/a.mp3\r\n");
   ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
   PlaylistModel model{EntryLabeller()};
   model.AppendEntries({{"x", "x"}});
-  LoadPlaylist(model, file);
+  {
+    const test::AsOrdinaryUser user({dir});
+    ASSERT_TRUE(user.ok());
+    LoadPlaylist(model, file);
+  }
   EXPECT_EQ(model.Count(), 0);
 }
 

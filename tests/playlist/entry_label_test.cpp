@@ -1,3 +1,4 @@
+#include "ordinary_user.h"
 #include "playback/entry_labeller.h"
 #include "playlist/entry_label.h"
 #include "taginfo/tags/id3v1.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QtEndian>
 
-#include <unistd.h>
 
 namespace zefo {
 namespace {
@@ -66,10 +66,12 @@ TEST(EntryLabel, PathWithAZeroByteOpensNothing) {
 }
 
 TEST(EntryLabel, UnreadableFileGivesItsTitleAndUnknownDuration) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  const QString path = test::NewTempDir("label") + "/locked.mp3";
+  const QString dir = test::NewTempDir("label");
+  const QString path = dir + "/locked.mp3";
   ASSERT_TRUE(QFile::copy(test::Fixture("id3v2_and_v1_5s.mp3"), path));
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+  const test::AsOrdinaryUser user({dir});
+  ASSERT_TRUE(user.ok());
   EXPECT_EQ(EntryLabel(Bytes(path), ProbeDuration), "locked, ??:??");
 }
 

@@ -3,6 +3,7 @@
 
 #include "file_size_limit.h"
 #include "mutagen_reader.h"
+#include "ordinary_user.h"
 #include "playback/entry_labeller.h"
 #include "playlist/entry_label.h"
 #include "playlist/playlist_model.h"
@@ -276,24 +277,6 @@ TEST_F(TagEditorTest, AnotherFileAtEditIndexKeepsItsLabelAndTheInfoLine) {
   EXPECT_TRUE(shownLabels_.isEmpty());
 }
 
-// Drops the right to write others' files for its lifetime: as root, the
-// effective user becomes "nobody" (reads and access checks follow it).
-class WithoutRootWrites {
- public:
-  WithoutRootWrites() : root_(::geteuid() == 0) {
-    if (root_) ok_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-  }
-  ~WithoutRootWrites() {
-    if (!root_) return;
-    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
-  }
-  bool ok() const { return ok_; }
-
- private:
-  bool root_;
-  bool ok_ = true;
-};
-
 TEST_F(TagEditorTest, AReadOnlyFileIsLeftAsItWasWithAWarningAndTheLabelIsRebuiltFromIt) {
   // A folder others may enter, so that "nobody" reads the file when we are root.
   QByteArray dir = QByteArray("/tmp/zefo-ro-XXXXXX");
@@ -309,8 +292,8 @@ TEST_F(TagEditorTest, AReadOnlyFileIsLeftAsItWasWithAWarningAndTheLabelIsRebuilt
   TagForm form = editor_.ShowTag();
   form.title = QStringLiteral("Не запишется");
   {
-    const WithoutRootWrites guard;
-    ASSERT_TRUE(guard.ok());
+    const test::AsOrdinaryUser user;
+    ASSERT_TRUE(user.ok());
     editor_.Agree(form);
   }
   EXPECT_EQ(test::ReadFile(path), content);

@@ -2,6 +2,7 @@
 // user's mimeapps.list, in fresh XDG folders.
 
 #include "fresh_desktop.h"
+#include "ordinary_user.h"
 #include "test_env.h"
 #include "ui/file_types/default_application.h"
 #include "ui/file_types/desktop_files.h"
@@ -123,10 +124,13 @@ TEST(DesktopTypes, AConfigurationFolderThatCannotBeWrittenLosesNothing) {
   EXPECT_FALSE(types.TakenOver("audio/mpeg")) << "the record is taken back";
   EXPECT_FALSE(types.OpensWithZefo("audio/mpeg"));
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   WriteFile(desktop.UserList(), "[Default Applications]\naudio/ogg=vlc.desktop;\n");
   QFile::setPermissions(desktop.Config(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  DesktopTypes(desktop.Dirs()).TakeOver("audio/ogg");
+  {
+    const test::AsOrdinaryUser user({desktop.Root()});
+    ASSERT_TRUE(user.ok());
+    DesktopTypes(desktop.Dirs()).TakeOver("audio/ogg");
+  }
   QFile::setPermissions(desktop.Config(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(ReadFile(desktop.UserList()), "[Default Applications]\naudio/ogg=vlc.desktop;\n");
 }

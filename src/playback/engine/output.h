@@ -24,7 +24,6 @@ class Output {
   // cannot. End closes the device and lets the sound system go.
   virtual bool Begin(std::uint32_t rate) = 0;
   virtual void End() = 0;
-  bool HasBegun() const { return rate_ != 0; }
   std::uint32_t Rate() const { return rate_; }
 
   // The most frames the device asks for at once; a stream keeps at least

@@ -64,6 +64,10 @@ class Output {
 inline constexpr const char* kApplicationName = "Zefo";
 inline constexpr const char* kApplicationIcon = "zefo";
 
+// What the sound system shows for `title`: the application's name while the
+// stream has no title of its own.
+inline const char* ShownTitle(const std::string& title) { return title.empty() ? kApplicationName : title.c_str(); }
+
 std::unique_ptr<Output> MakePulseOutput(Mixer& mixer);
 std::unique_ptr<Output> MakeSdlOutput(Mixer& mixer);
 

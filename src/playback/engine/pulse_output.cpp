@@ -203,7 +203,7 @@ bool PulseOutput::Open() {
   }
   const pa_sample_spec spec{PA_SAMPLE_S16NE, rate_, 2};
   pa_proplist* props = pa_proplist_new();
-  pa_proplist_sets(props, PA_PROP_MEDIA_NAME, title_.empty() ? kApplicationName : title_.c_str());
+  pa_proplist_sets(props, PA_PROP_MEDIA_NAME, ShownTitle(title_));
   pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
   // A stream name given here would replace media.name.
   stream_ = pa_stream_new_with_proplist(context_, nullptr, &spec, nullptr, props);
@@ -310,7 +310,7 @@ void PulseOutput::SetTitle(const std::string& title) {
   title_ = title;
   if (stream_ == nullptr || failed_) return;
   pa_proplist* props = pa_proplist_new();
-  pa_proplist_sets(props, PA_PROP_MEDIA_NAME, title_.empty() ? kApplicationName : title_.c_str());
+  pa_proplist_sets(props, PA_PROP_MEDIA_NAME, ShownTitle(title_));
   Forget(pa_stream_proplist_update(stream_, PA_UPDATE_REPLACE, props, nullptr, nullptr));
   pa_proplist_free(props);
 }

@@ -72,7 +72,7 @@ void SdlOutput::End() {
 
 bool SdlOutput::Open() {
   if (device_ != 0 || rate_ == 0) return device_ != 0;
-  sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, title_.empty() ? kApplicationName : title_.c_str());
+  sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, ShownTitle(title_));
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(rate_);
   want.format = AUDIO_S16SYS;

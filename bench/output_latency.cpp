@@ -57,17 +57,16 @@ class Bench {
   // Gives `command` while the sink sounds and notes how long until it is
   // silent (`toSilence`) or, from silence, until it sounds.
   void Measure(const char* name, bool toSilence, const std::function<void()>& command) {
-    const double from = recorder_.FrameNow();
-    command();
-    const std::int64_t frame = toSilence ? recorder_.WaitForSilence(from, kThreshold, kQuietFrames, kTimeout)
-                                         : recorder_.WaitForSound(from, kThreshold, kTimeout);
-    Values(name).push_back(frame < 0 ? -1 : MonitorRecorder::Ms(from, frame));
+    Values(name).push_back(toSilence ? recorder_.MsUntilSilence(command, kThreshold, kQuietFrames, kTimeout)
+                                     : recorder_.MsUntilSound(command, kThreshold, kTimeout));
   }
 
   // Waits until the sink has sounded (or been silent) for a while.
   bool Settle(bool sounding) {
     const double from = recorder_.FrameNow();
-    if (sounding) return recorder_.WaitForSound(from, kThreshold, kTimeout) >= 0 && Wait(milliseconds(300));
+    if (sounding) {
+      return recorder_.WaitForSound(from, kThreshold, kTimeout) >= 0 && recorder_.ReadFor(milliseconds(300), kTimeout);
+    }
     return recorder_.WaitForSilence(from, kThreshold, kQuietFrames * 40, kTimeout) >= 0;
   }
 
@@ -82,11 +81,6 @@ class Bench {
   }
 
  private:
-  bool Wait(milliseconds time) {
-    return recorder_.ReadUntil(recorder_.FrameNow() + static_cast<double>(time.count()) * MonitorRecorder::kRate / 1000,
-                               kTimeout);
-  }
-
   std::vector<double>& Values(const std::string& name) {
     for (auto& [key, values] : results_)
       if (key == name) return values;

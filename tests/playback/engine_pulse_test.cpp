@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -289,28 +290,18 @@ class Heard {
   explicit Heard(test::MonitorRecorder& recorder) : recorder_(recorder) {}
 
   // Milliseconds from `command` until the sink falls silent (or sounds).
-  template <typename Command>
-  double UntilSilent(Command command) {
-    const double from = recorder_.FrameNow();
-    command();
-    return Ms(from, recorder_.WaitForSilence(from, kLoudLevel, kQuietFrames, kNoChange));
+  double UntilSilent(const std::function<void()>& command) {
+    return Ms(recorder_.MsUntilSilence(command, kLoudLevel, kQuietFrames, kNoChange));
   }
-  template <typename Command>
-  double UntilSound(Command command) {
-    const double from = recorder_.FrameNow();
-    command();
-    return Ms(from, recorder_.WaitForSound(from, kLoudLevel, kNoChange));
+  double UntilSound(const std::function<void()>& command) {
+    return Ms(recorder_.MsUntilSound(command, kLoudLevel, kNoChange));
   }
   // Records on for `time`.
-  void For(milliseconds time) {
-    ASSERT_TRUE(recorder_.ReadUntil(recorder_.FrameNow() + static_cast<double>(time.count()) * kRecordRate / 1000,
-                                    kNoChange));
-  }
+  void For(milliseconds time) { ASSERT_TRUE(recorder_.ReadFor(time, kNoChange)); }
 
  private:
-  static double Ms(double from, std::int64_t frame) {
-    return frame < 0 ? 1e9 : test::MonitorRecorder::Ms(from, frame);
-  }
+  // No change within kNoChange counts as never.
+  static double Ms(double ms) { return ms < 0 ? 1e9 : ms; }
 
   test::MonitorRecorder& recorder_;
 };

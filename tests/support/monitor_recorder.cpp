@@ -107,6 +107,10 @@ bool MonitorRecorder::ReadUntil(double frame, std::chrono::milliseconds timeout)
   return pa_ != nullptr;
 }
 
+bool MonitorRecorder::ReadFor(std::chrono::milliseconds time, std::chrono::milliseconds timeout) {
+  return ReadUntil(FrameNow() + static_cast<double>(time.count()) * kRate / 1000, timeout);
+}
+
 std::int64_t MonitorRecorder::WaitForSound(double from, int threshold, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (pa_ != nullptr && std::chrono::steady_clock::now() < deadline) {
@@ -140,6 +144,22 @@ std::int64_t MonitorRecorder::WaitForSilence(double from, int threshold, std::si
     }
   }
   return -1;
+}
+
+double MonitorRecorder::MsUntilSound(const std::function<void()>& command, int threshold,
+                                     std::chrono::milliseconds timeout) {
+  const double from = FrameNow();
+  command();
+  const std::int64_t frame = WaitForSound(from, threshold, timeout);
+  return frame < 0 ? -1 : Ms(from, frame);
+}
+
+double MonitorRecorder::MsUntilSilence(const std::function<void()>& command, int threshold, std::size_t quiet,
+                                       std::chrono::milliseconds timeout) {
+  const double from = FrameNow();
+  command();
+  const std::int64_t frame = WaitForSilence(from, threshold, quiet, timeout);
+  return frame < 0 ? -1 : Ms(from, frame);
 }
 
 }  // namespace zefo::test

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,12 +46,20 @@ class MonitorRecorder {
   // Reads on until `frame` has been captured; false after `timeout` or on an
   // error. Reading keeps the recording from falling behind.
   bool ReadUntil(double frame, std::chrono::milliseconds timeout);
+  // Reads on for `time` of sound from now.
+  bool ReadFor(std::chrono::milliseconds time, std::chrono::milliseconds timeout);
   // Reads on until a frame from `from` on is louder than `threshold`; its
   // index, or -1 after `timeout` or on an error.
   std::int64_t WaitForSound(double from, int threshold, std::chrono::milliseconds timeout);
   // Reads on until `quiet` frames in a row from `from` on are no louder than
   // `threshold`; the first of them, or -1 after `timeout` or on an error.
   std::int64_t WaitForSilence(double from, int threshold, std::size_t quiet, std::chrono::milliseconds timeout);
+
+  // Gives `command` and reads on until the sink sounds (or falls silent, as
+  // WaitForSilence): milliseconds from the command to that frame, or -1.
+  double MsUntilSound(const std::function<void()>& command, int threshold, std::chrono::milliseconds timeout);
+  double MsUntilSilence(const std::function<void()>& command, int threshold, std::size_t quiet,
+                        std::chrono::milliseconds timeout);
 
   // Milliseconds from `from` to `frame`.
   static double Ms(double from, std::int64_t frame) { return (static_cast<double>(frame) - from) * 1000.0 / kRate; }

@@ -37,6 +37,35 @@ constexpr int kRecordRate = 44100;
 
 const char* KindName(Kind kind) { return kind == Kind::Pulse ? "libpulse" : "sdl"; }
 
+// Environment variables set for as long as this lives; each gets its
+// previous value (or its absence) back after.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment() = default;
+  ~ScopedEnvironment() { Restore(); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  void Set(const char* name, const char* value) {
+    const char* previous = std::getenv(name);
+    saved_.emplace_back(name, previous != nullptr ? std::optional<std::string>(previous) : std::nullopt);
+    ::setenv(name, value, 1);
+  }
+  void Restore() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first, it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first);
+      }
+    }
+    saved_.clear();
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 class EnginePulseServer : public ::testing::Test {
  protected:
   // Plays through `kind` of output on this test's own sink.
@@ -49,13 +78,9 @@ class EnginePulseServer : public ::testing::Test {
     pactl.start("pactl", {"--server=" + server_, "load-module", "module-null-sink", "sink_name=" + sink_});
     ASSERT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0) << pactl.readAllStandardError().toStdString();
     module_ = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
-    for (const char* name : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PULSE_SINK"}) {
-      const char* value = std::getenv(name);
-      savedEnvironment_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-    }
-    ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    ::setenv("PULSE_SERVER", server, 1);
-    ::setenv("PULSE_SINK", sink_.toLatin1().constData(), 1);
+    environment_.Set("SDL_AUDIODRIVER", "pulseaudio");
+    environment_.Set("PULSE_SERVER", server);
+    environment_.Set("PULSE_SINK", sink_.toLatin1().constData());
     engine::Engine::Instance().AllowPulse(kind == Kind::Pulse);
     ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
     ASSERT_EQ(engine::Engine::Instance().ActiveOutput(), kind);
@@ -70,13 +95,7 @@ class EnginePulseServer : public ::testing::Test {
     BASS_Free();
     engine::Engine::Instance().AllowPulse(true);
     if (!module_.isEmpty()) QProcess::execute("pactl", {"--server=" + server_, "unload-module", module_});
-    for (const auto& [name, value] : savedEnvironment_) {
-      if (value) {
-        ::setenv(name, value->c_str(), 1);
-      } else {
-        ::unsetenv(name);
-      }
-    }
+    environment_.Restore();
   }
 
   void StartRecording() {
@@ -157,7 +176,7 @@ class EnginePulseServer : public ::testing::Test {
     return pactl.readAllStandardOutput();
   }
 
-  std::vector<std::pair<const char*, std::optional<std::string>>> savedEnvironment_;
+  ScopedEnvironment environment_;
   QString server_;
   QString sink_;
   QString module_;
@@ -468,11 +487,9 @@ TEST(EnginePulseServerGone, PlayingGoesOnOnceTheServerIsBack) {
   if (std::getenv("ZEFO_TEST_PULSE") == nullptr) GTEST_SKIP() << "ZEFO_TEST_PULSE names no PulseAudio server";
   PrivateServer server(test::NewTempDir("pulse"));
   ASSERT_TRUE(server.Start());
-  const QByteArray address = server.Address().toUtf8();
-  const char* saved = std::getenv("PULSE_SERVER");
-  const std::string previous = saved != nullptr ? saved : "";
-  ::setenv("PULSE_SERVER", address.constData(), 1);
-  ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  ScopedEnvironment environment;
+  environment.Set("PULSE_SERVER", server.Address().toUtf8().constData());
+  environment.Set("SDL_AUDIODRIVER", "pulseaudio");
   ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
   ASSERT_EQ(engine::Engine::Instance().ActiveOutput(), Kind::Pulse);
   const HSTREAM first = test::OpenStream(test::Fixture("tone_44k_stereo_16_60s.wav"));
@@ -495,9 +512,6 @@ TEST(EnginePulseServerGone, PlayingGoesOnOnceTheServerIsBack) {
   EXPECT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(again) > 0.3; }));
   BASS_StreamFree(again);
   EXPECT_TRUE(BASS_Free());
-  ::setenv("PULSE_SERVER", previous.c_str(), 1);
-  if (saved == nullptr) ::unsetenv("PULSE_SERVER");
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

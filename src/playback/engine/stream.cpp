@@ -67,7 +67,7 @@ bool Stream::Play(std::uint32_t outputRate, std::size_t deviceFrames) {
     lock.lock();
     outputRate_ = outputRate;
     const std::size_t buffered = std::size_t{bufferMs_} * outputRate / 1000;
-    ring_ = std::make_unique<PcmRing>(std::max({buffered, 2 * RoomNeededLocked(), deviceFrames + 2 * RoomNeededLocked()}));
+    ring_ = std::make_unique<PcmRing>(std::max(buffered, deviceFrames + 2 * RoomNeededLocked()));
     quit_ = false;
     thread_ = std::thread(&Stream::DecodeLoop, this, std::move(converter));
   }

@@ -15,42 +15,19 @@
 namespace zefo::test {
 namespace {
 
-struct Ended {
-  int exitCode = -1;  // -1: crashed or still running
-  QByteArray out;
-  QByteArray err;
-};
-
-Ended RunZefo(const QProcessEnvironment& env, const QStringList& args, const QString& workingDir = {}) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
-  process.start(ZefoExecutable(), args);
-  process.waitForStarted(30000);
-  EXPECT_TRUE(WaitForEnd(process));
-  const bool normal = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
-  return {normal ? process.exitCode() : -1, process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QProcessEnvironment WithoutDisplay(const UserFolders& user) {
-  QProcessEnvironment env = user.Environment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) env.remove(name);
-  return env;
-}
-
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
   const UserFolders user = UserFolders::Make("help");
-  const Ended help = RunZefo(WithoutDisplay(user), {"--help"});
+  const Ended help = RunToEnd(WithoutDisplay(user), {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.startsWith("Usage: zefo [FILE]...\n")) << help.out.constData();
   EXPECT_EQ(help.err, "");
-  const Ended version = RunZefo(WithoutDisplay(user), {"--version"});
+  const Ended version = RunToEnd(WithoutDisplay(user), {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "zefo " ZEFO_VERSION "\n");
   EXPECT_EQ(version.err, "");
   EXPECT_FALSE(QDir(user.config + "/zefo").exists()) << "an answer touches no setting";
 
-  const Ended unknown = RunZefo(WithoutDisplay(user), {"--frobnicate"});
+  const Ended unknown = RunToEnd(WithoutDisplay(user), {"--frobnicate"});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err, "zefo: unknown option --frobnicate\nTry 'zefo --help'.\n");
@@ -70,14 +47,14 @@ TEST(CommandLine, ADeadDisplayIsOneLineAndExitCode1) {
     QProcessEnvironment env = WithoutDisplay(user);
     if (c.display != nullptr) env.insert("DISPLAY", c.display);
     if (c.wayland != nullptr) env.insert("WAYLAND_DISPLAY", c.wayland);
-    const Ended run = RunZefo(env, {});
+    const Ended run = RunToEnd(env, {});
     EXPECT_EQ(run.exitCode, 1) << c.line << " (-1 is an abort)";
     EXPECT_EQ(run.err, c.line);
   }
   QProcessEnvironment named = WithoutDisplay(user);
   named.insert("DISPLAY", ":987");
   named.insert("QT_QPA_PLATFORM", "xcb");
-  EXPECT_EQ(RunZefo(named, {}).exitCode, 1) << "a named platform that cannot start is no abort either";
+  EXPECT_EQ(RunToEnd(named, {}).exitCode, 1) << "a named platform that cannot start is no abort either";
   EXPECT_FALSE(QFile::exists(user.StoreFile())) << "nothing is written when the player cannot run";
 }
 
@@ -87,7 +64,7 @@ TEST(CommandLine, ARelativePathIsMadeAbsoluteByTheStartingProcess) {
   const QString elsewhere = NewTempDir("elsewhere");
   QDir().mkpath(elsewhere + "/sub");
   const QByteArray where = QFile::encodeName(QDir(elsewhere).canonicalPath());
-  const Ended run = RunZefo(WithoutDisplay(user), {"sub/../song.mp3", "./--help", "--", "-dash.ogg"}, elsewhere);
+  const Ended run = RunToEnd(WithoutDisplay(user), {"sub/../song.mp3", "./--help", "--", "-dash.ogg"}, elsewhere);
   EXPECT_EQ(run.exitCode, 0) << run.err.constData();
   EXPECT_EQ(running.seen, QList<QByteArray>{where + "/sub/../song.mp3\r\n" + where + "/--help\r\n" + where +
                                             "/-dash.ogg\r\n"});

@@ -43,18 +43,6 @@ int Listen(const QString& path) {
   return fd;
 }
 
-struct Ended {
-  int exitCode = -1;  // -1: crashed or still running
-  QByteArray err;
-};
-
-Ended RunToEnd(const QProcessEnvironment& env, const QStringList& args = {}) {
-  const auto process = StartZefo(env, args);
-  EXPECT_TRUE(WaitForEnd(*process));
-  const bool normal = process->state() == QProcess::NotRunning && process->exitStatus() == QProcess::NormalExit;
-  return {normal ? process->exitCode() : -1, process->readAllStandardError()};
-}
-
 TEST(Startup, FirstStartHoldsTheLockAndWritesTheDefaultsInOrder) {
   const UserFolders user = UserFolders::Make("first");
   auto first = StartFirstInstance(user);
@@ -117,9 +105,7 @@ TEST(Startup, SecondStartWithoutParametersWarnsAndLeavesTheFirstAlone) {
 
 TEST(Startup, WithoutADisplayTheFirstStartSaysSoAndEnds) {
   const UserFolders user = UserFolders::Make("nodisplay");
-  QProcessEnvironment env = user.Environment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-  const Ended run = RunToEnd(env);
+  const Ended run = RunToEnd(WithoutDisplay(user));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "zefo: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)\n");
   EXPECT_FALSE(QFile::exists(user.StoreFile())) << "nothing is written when the player cannot run";
@@ -133,8 +119,7 @@ TEST(Startup, SeveralFilesAreHandedOffAsOnePlaylistBeforeTheNotification) {
   const QString list = user.home + "/mix.plf";
   WriteFile(list, "/mix/a.ogg\r\n/mix/b.wav");
   // The hand-off needs no display at all.
-  QProcessEnvironment env = user.Environment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  const QProcessEnvironment env = WithoutDisplay(user);
 
   // Each argument is one whole path, blanks and quotes included; a playlist
   // among them gives its entries in its place.

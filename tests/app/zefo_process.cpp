@@ -51,12 +51,27 @@ QStringList UserFolders::Messages() const {
 
 QString ZefoExecutable() { return QStringLiteral(ZEFO_EXECUTABLE); }
 
-std::unique_ptr<QProcess> StartZefo(const QProcessEnvironment& env, const QStringList& args) {
+std::unique_ptr<QProcess> StartZefo(const QProcessEnvironment& env, const QStringList& args,
+                                    const QString& workingDir) {
   auto process = std::make_unique<QProcess>();
   process->setProcessEnvironment(env);
+  if (!workingDir.isEmpty()) process->setWorkingDirectory(workingDir);
   process->start(ZefoExecutable(), args);
   process->waitForStarted(30000);
   return process;
+}
+
+Ended RunToEnd(const QProcessEnvironment& env, const QStringList& args, const QString& workingDir) {
+  const auto process = StartZefo(env, args, workingDir);
+  EXPECT_TRUE(WaitForEnd(*process));
+  const bool normal = process->state() == QProcess::NotRunning && process->exitStatus() == QProcess::NormalExit;
+  return {normal ? process->exitCode() : -1, process->readAllStandardOutput(), process->readAllStandardError()};
+}
+
+QProcessEnvironment WithoutDisplay(const UserFolders& user) {
+  QProcessEnvironment env = user.Environment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"}) env.remove(name);
+  return env;
 }
 
 bool WaitForEnd(QProcess& process, int timeoutMs) {

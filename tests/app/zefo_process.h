@@ -39,7 +39,18 @@ struct UserFolders {
 };
 
 QString ZefoExecutable();
-std::unique_ptr<QProcess> StartZefo(const QProcessEnvironment& env, const QStringList& args = {});
+// Starts zefo with `args`, in `workingDir` when one is given.
+std::unique_ptr<QProcess> StartZefo(const QProcessEnvironment& env, const QStringList& args = {},
+                                    const QString& workingDir = {});
+// How a zefo run to its end ended, and what it wrote.
+struct Ended {
+  int exitCode = -1;  // -1: crashed or still running
+  QByteArray out;
+  QByteArray err;
+};
+Ended RunToEnd(const QProcessEnvironment& env, const QStringList& args = {}, const QString& workingDir = {});
+// The user's environment with no display of any kind for Qt to take.
+QProcessEnvironment WithoutDisplay(const UserFolders& user);
 // Runs the event loop until `process` has ended; false after `timeoutMs`.
 bool WaitForEnd(QProcess& process, int timeoutMs = 30000);
 // Runs the event loop until `condition` holds; false after `timeoutMs`.

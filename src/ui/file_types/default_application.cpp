@@ -26,10 +26,6 @@ QList<QByteArray> Lines(const QByteArray& bytes) {
   return lines;
 }
 
-QString FirstApp(const QByteArray& value) {
-  return QString::fromUtf8(value.left(value.indexOf(';') < 0 ? value.size() : value.indexOf(';')).trimmed());
-}
-
 // The first app of the first "type=" entry of a [Default Applications]
 // group in one mimeapps.list.
 std::optional<QString> ListedDefault(const QString& path, const QByteArray& mimeType) {
@@ -39,7 +35,7 @@ std::optional<QString> ListedDefault(const QString& path, const QByteArray& mime
     if (line.startsWith('[')) {
       inDefault = line.startsWith('[' + MimeAppsList::kDefaultGroup + ']');
     } else if (inDefault && EntryKey(line) == mimeType) {
-      return FirstApp(EntryValue(line));
+      return QString::fromUtf8(FirstListedApp(EntryValue(line)));
     }
   }
   return std::nullopt;
@@ -48,7 +44,7 @@ std::optional<QString> ListedDefault(const QString& path, const QByteArray& mime
 // The first app a defaults.list or mimeinfo.cache lists for the type.
 QString CachedDefault(const QString& path, const QByteArray& mimeType) {
   for (const QByteArray& line : Lines(ReadSmallFile(path))) {
-    if (EntryKey(line) == mimeType) return FirstApp(EntryValue(line));
+    if (EntryKey(line) == mimeType) return QString::fromUtf8(FirstListedApp(EntryValue(line)));
   }
   return QString();
 }

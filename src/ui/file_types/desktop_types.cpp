@@ -30,9 +30,7 @@ QString RecordKey(const QString& mimeType) { return kRecordsKey + u'\\' + mimeTy
 QByteArray ZefoEntry(const QString& mimeType) { return mimeType.toUtf8() + '=' + kDesktopEntryId.toUtf8() + ';'; }
 
 bool NamesZefo(const std::optional<QByteArray>& entry) {
-  if (!entry) return false;
-  const QByteArray value = EntryValue(*entry);
-  return value.left(value.indexOf(';') < 0 ? value.size() : value.indexOf(';')).trimmed() == kDesktopEntryId.toUtf8();
+  return entry && FirstListedApp(EntryValue(*entry)) == kDesktopEntryId.toUtf8();
 }
 
 // The user's list as it is now, with what replacing it needs.

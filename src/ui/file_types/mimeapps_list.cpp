@@ -52,6 +52,11 @@ QByteArray EntryValue(const QByteArray& line) {
   return text.mid(text.indexOf('=') + 1).trimmed();
 }
 
+QByteArray FirstListedApp(const QByteArray& value) {
+  const qsizetype end = value.indexOf(';');
+  return value.left(end < 0 ? value.size() : end).trimmed();
+}
+
 std::optional<MimeAppsList> MimeAppsList::Parse(const QByteArray& bytes) {
   if (bytes.contains('\0')) return std::nullopt;
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

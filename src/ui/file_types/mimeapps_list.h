@@ -61,5 +61,8 @@ std::optional<QByteArray> GroupHeaderName(const QByteArray& line);
 std::optional<QByteArray> EntryKey(const QByteArray& line);
 // The value of a "key=value" line, blanks around it left out.
 QByteArray EntryValue(const QByteArray& line);
+// The first desktop ID of a list value ("vlc.desktop;mpv.desktop;"),
+// blanks around it left out.
+QByteArray FirstListedApp(const QByteArray& value);
 
 }  // namespace zefo

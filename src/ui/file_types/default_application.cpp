@@ -18,20 +18,12 @@ QByteArray ReadSmallFile(const QString& path) {
   return file.read(1 << 20);
 }
 
-QList<QByteArray> Lines(const QByteArray& bytes) {
-  QList<QByteArray> lines = bytes.split('\n');
-  for (QByteArray& line : lines) {
-    if (line.endsWith('\r')) line.chop(1);
-  }
-  return lines;
-}
-
 // The first app of the first "type=" entry of a [Default Applications]
 // group in one mimeapps.list.
 std::optional<QString> ListedDefault(const QString& path, const QByteArray& mimeType) {
   if (!QFileInfo(path).isFile()) return std::nullopt;
   bool inDefault = false;
-  for (const QByteArray& line : Lines(ReadSmallFile(path))) {
+  for (const QByteArray& line : ReadSmallFile(path).split('\n')) {
     if (line.startsWith('[')) {
       inDefault = line.startsWith('[' + MimeAppsList::kDefaultGroup + ']');
     } else if (inDefault && EntryKey(line) == mimeType) {
@@ -43,7 +35,7 @@ std::optional<QString> ListedDefault(const QString& path, const QByteArray& mime
 
 // The first app a defaults.list or mimeinfo.cache lists for the type.
 QString CachedDefault(const QString& path, const QByteArray& mimeType) {
-  for (const QByteArray& line : Lines(ReadSmallFile(path))) {
+  for (const QByteArray& line : ReadSmallFile(path).split('\n')) {
     if (EntryKey(line) == mimeType) return QString::fromUtf8(FirstListedApp(EntryValue(line)));
   }
   return QString();
@@ -79,7 +71,7 @@ QString DeclaringEntry(const XdgDirs& dirs, const QByteArray& mimeType) {
       const QByteArray text = ReadSmallFile(path);
       if (!text.contains(mimeType + ';')) continue;
       int preference = 0;
-      for (const QByteArray& line : Lines(text)) {
+      for (const QByteArray& line : text.split('\n')) {
         if (EntryKey(line) == "InitialPreference") preference = EntryValue(line).toInt();
       }
       if (preference > bestPreference) {
@@ -94,7 +86,7 @@ QString DeclaringEntry(const XdgDirs& dirs, const QByteArray& mimeType) {
 }  // namespace
 
 QString ExecProgram(const QByteArray& entryText) {
-  for (const QByteArray& line : Lines(entryText)) {
+  for (const QByteArray& line : entryText.split('\n')) {
     if (EntryKey(line) != "Exec") continue;
     // The value's escapes first (\\ \s \t \n \r), then the command's quoting.
     const QString raw = QString::fromUtf8(EntryValue(line));

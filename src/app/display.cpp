@@ -17,31 +17,8 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Whether a platform the user names in QT_QPA_PLATFORM ("xcb;wayland" is a
-// list tried in order, "xcb:option" carries options) can start.
-bool NamedPlatformStarts(const QByteArray& setting) {
-  for (const QByteArray& entry : setting.split(';')) {
-    const QByteArray name = entry.split(':').first().trimmed();
-    if (name == "xcb" ? XDisplayAnswers() : name.startsWith("wayland") ? WaylandDisplayAnswers() : !name.isEmpty())
-      return true;
-  }
-  return false;
-}
-
-bool& ChoseFor() {
-  static bool chose = false;
-  return chose;
-}
-
-bool& ChoseSharedMemory() {
-  static bool chose = false;
-  return chose;
-}
-
-}  // namespace
-
-bool HasGraphicalDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
-
+// Whether an X server answers on DISPLAY; whether a Wayland compositor
+// listens on WAYLAND_DISPLAY.
 bool XDisplayAnswers() {
   if (!IsSet("DISPLAY")) return false;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -69,6 +46,25 @@ bool WaylandDisplayAnswers() {
   return answers;
 }
 
+// Whether a platform the user names in QT_QPA_PLATFORM ("xcb;wayland" is a
+// list tried in order, "xcb:option" carries options) can start.
+bool NamedPlatformStarts(const QByteArray& setting) {
+  for (const QByteArray& entry : setting.split(';')) {
+    const QByteArray name = entry.split(':').first().trimmed();
+    if (name == "xcb" ? XDisplayAnswers() : name.startsWith("wayland") ? WaylandDisplayAnswers() : !name.isEmpty())
+      return true;
+  }
+  return false;
+}
+
+// What ChooseDisplayPlatform set, for RestorePlatformChoice to take back.
+bool chosePlatform = false;
+bool choseSharedMemory = false;
+
+}  // namespace
+
+bool HasGraphicalDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
+
 std::optional<QByteArray> ChooseDisplayPlatform() {
   // Wayland compositors and docks find the window's desktop entry by this.
   QGuiApplication::setDesktopFileName(QStringLiteral("zefo"));
@@ -79,18 +75,18 @@ std::optional<QByteArray> ChooseDisplayPlatform() {
     if (NamedPlatformStarts(named)) return std::nullopt;
   } else if (XDisplayAnswers()) {
     qputenv("QT_QPA_PLATFORM", "xcb");
-    ChoseFor() = true;
+    chosePlatform = true;
     // Zefo's windows are small: their pixels cost less to send over the
     // connection than through shared memory, for which Qt waits on the X
     // server before each repaint (the tray icon's frames, five a second).
     if (!IsSet("QT_XCB_NO_MITSHM")) {
       qputenv("QT_XCB_NO_MITSHM", "1");
-      ChoseSharedMemory() = true;
+      choseSharedMemory = true;
     }
     return std::nullopt;
   } else if (WaylandDisplayAnswers()) {
     qputenv("QT_QPA_PLATFORM", "wayland");
-    ChoseFor() = true;
+    chosePlatform = true;
     return std::nullopt;
   }
   if (display.isEmpty() && wayland.isEmpty())
@@ -102,11 +98,11 @@ std::optional<QByteArray> ChooseDisplayPlatform() {
 }
 
 void RestorePlatformChoice() {
-  if (ChoseSharedMemory()) qunsetenv("QT_XCB_NO_MITSHM");
-  ChoseSharedMemory() = false;
-  if (!ChoseFor()) return;
+  if (choseSharedMemory) qunsetenv("QT_XCB_NO_MITSHM");
+  choseSharedMemory = false;
+  if (!chosePlatform) return;
   qunsetenv("QT_QPA_PLATFORM");
-  ChoseFor() = false;
+  chosePlatform = false;
 }
 
 }  // namespace zefo

@@ -32,9 +32,4 @@ std::optional<QByteArray> ChooseDisplayPlatform();
 // back as the user had them.
 void RestorePlatformChoice();
 
-// Whether an X server answers on DISPLAY; whether a Wayland compositor
-// listens on WAYLAND_DISPLAY.
-bool XDisplayAnswers();
-bool WaylandDisplayAnswers();
-
 }  // namespace zefo

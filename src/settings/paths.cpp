@@ -42,6 +42,32 @@ QByteArrayList ProcCommandLine() {
   return all.split('\0');
 }
 
+// The process's working directory, "" when it has none (removed).
+QByteArray WorkingDir() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return QByteArray();
+    buffer.resize(buffer.size() * 2);
+  }
+  return QByteArray(buffer.data());
+}
+
+// `path` made absolute against `workingDir`; "." and empty components go,
+// ".." stays (a symbolic link may lie before it).
+QByteArray AbsolutePath(const QByteArray& path, const QByteArray& workingDir) {
+  const QByteArray whole = path.startsWith('/') || workingDir.isEmpty() ? path : workingDir + '/' + path;
+  if (!whole.startsWith('/')) return whole;
+  QByteArray out;
+  for (const QByteArray& part : whole.split('/')) {
+    if (part.isEmpty() || part == ".") continue;
+    out += '/' + part;
+  }
+  if (out.isEmpty()) out = "/";
+  // A trailing slash says "a folder" and stays.
+  if (whole.endsWith('/') && !out.endsWith('/')) out += '/';
+  return out;
+}
+
 }  // namespace
 
 QString FolderWithSlash(const QString& path) {
@@ -67,29 +93,6 @@ QString PersonalFolder() {
   }
   const QString fallback = home + QStringLiteral("/Documents");
   return QFileInfo(fallback).isDir() ? fallback : home;
-}
-
-QByteArray WorkingDir() {
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return QByteArray();
-    buffer.resize(buffer.size() * 2);
-  }
-  return QByteArray(buffer.data());
-}
-
-QByteArray AbsolutePath(const QByteArray& path, const QByteArray& workingDir) {
-  const QByteArray whole = path.startsWith('/') || workingDir.isEmpty() ? path : workingDir + '/' + path;
-  if (!whole.startsWith('/')) return whole;
-  QByteArray out;
-  for (const QByteArray& part : whole.split('/')) {
-    if (part.isEmpty() || part == ".") continue;
-    out += '/' + part;
-  }
-  if (out.isEmpty()) out = "/";
-  // A trailing slash says "a folder" and stays.
-  if (whole.endsWith('/') && !out.endsWith('/')) out += '/';
-  return out;
 }
 
 CommandLine ParseCommandLine(const QByteArrayList& args, const QByteArray& workingDir) {

@@ -31,11 +31,6 @@ struct CommandLine {
 };
 // `args` without the program's own name.
 CommandLine ParseCommandLine(const QByteArrayList& args, const QByteArray& workingDir);
-// `path` made absolute against `workingDir`; "." and empty components go,
-// ".." stays (a symbolic link may lie before it).
-QByteArray AbsolutePath(const QByteArray& path, const QByteArray& workingDir);
-// The process's working directory, "" when it has none (removed).
-QByteArray WorkingDir();
 // The command line that SetCommandLine recorded (else the process's own),
 // against the working directory of the moment it was recorded.
 CommandLine RecordedCommandLine();

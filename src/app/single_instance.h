@@ -26,7 +26,8 @@ std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteAr
 
 // A second start's hand-off: writes the hand-off file, notifies the running
 // instance and waits for its reply (bounded). Returns the exit code: 0, or 1
-// when the one-line hand-off file could not be written (then nothing is sent).
+// when a path cannot be one line of the hand-off file or the file could not
+// be written (then nothing is sent).
 int HandOff(const InstancePaths& paths, const QByteArrayList& files);
 
 }  // namespace zefo

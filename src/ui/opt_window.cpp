@@ -1,6 +1,7 @@
 #include "ui/opt_window.h"
 
 #include "playback/engine_lifecycle.h"
+#include "playlist/audio_extensions.h"
 #include "settings/conversions.h"
 #include "settings/keys.h"
 #include "settings/message_box.h"
@@ -11,7 +12,6 @@
 #include "ui/credits.h"
 #include "ui/design_font.h"
 #include "ui/desktop_opener.h"
-#include "ui/zefo_file_types.h"
 #include "ui/named.h"
 #include "ui/pictures.h"
 #include "ui/player_window_port.h"
@@ -19,6 +19,7 @@
 #include "ui/playlist_visibility.h"
 #include "ui/read_me.h"
 #include "ui/screen_centre.h"
+#include "ui/zefo_file_types.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -171,8 +172,8 @@ void TOpt::BuildAssocFiles() {
   MyExts->setSelectionMode(QAbstractItemView::MultiSelection);
   MyExts->setFont(DesignFont(Verdana(), 15, true));
   MyExts->setUniformItemSizes(true);
-  for (const char* ext : {".mp3", ".mp2", ".mp1", ".ogg", ".wav"}) {
-    auto* item = new QListWidgetItem(QString::fromLatin1(ext), MyExts);
+  for (const QString& ext : zefo::MyExts()) {
+    auto* item = new QListWidgetItem(ext, MyExts);
     item->setSizeHint(QSize(55, 18));
   }
 
@@ -236,9 +237,7 @@ void TOpt::Connect() {
 
 void TOpt::FormCreate() {
   BASSBuf->setValue(BufferPositionFromSetting(ReadRegStr(RegKey, val::BUF)));
-  QStringList exts;
-  for (int i = 0; i < MyExts->count(); ++i) exts.append(MyExts->item(i)->text());
-  fileTypes_.emplace(ZefoFileTypes(exts));
+  fileTypes_.emplace(ZefoFileTypes(zefo::MyExts()));
 }
 
 void TOpt::ApplyPlayerSettings(PlayerWindowPort& player) {

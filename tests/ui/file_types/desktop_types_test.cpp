@@ -29,12 +29,6 @@ QStringList AllOpenedWith(const QString& app) {
           "audio/x-zefo-playlist=" + app};
 }
 
-QStringList AnswersFor(const FreshDesktop& desktop, const QStringList& types) {
-  QStringList answers;
-  for (const QString& type : types) answers.append(type + "=" + desktop.XdgMimeDefault(type));
-  return answers;
-}
-
 const QStringList kExtTypes = {"audio/mpeg", "audio/mp2", "audio/ogg", "audio/x-wav", "audio/x-zefo-playlist"};
 
 struct ListCase {
@@ -56,7 +50,7 @@ TEST_P(GivingBack, LeavesTheUsersListAndXdgMimesAnswersAsTheyWere) {
   const FileAssociations types = desktop.Types();
   types.FirstRunPlaylistType();
   types.FirstRunAssociations();
-  EXPECT_EQ(AnswersFor(desktop, kExtTypes).join(' '), AllOpenedWith("zefo.desktop").join(' '));
+  EXPECT_EQ(desktop.XdgMimeDefaults(kExtTypes).join(' '), AllOpenedWith("zefo.desktop").join(' '));
   EXPECT_EQ(types.FormShow(), types.SelAllClick());
   // Zefo's own lines sit in [Default Applications]; the rest is as it was.
   const QByteArray taken = ReadFile(desktop.UserList());

@@ -81,9 +81,9 @@ QString FreshDesktop::XdgMimeDefault(const QString& mimeType) const {
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QStringList FreshDesktop::XdgMimeDefaults() const {
+QStringList FreshDesktop::XdgMimeDefaults(const QStringList& types) const {
   QStringList answers;
-  for (const QString& type : ZefoMimeTypes()) answers.append(type + "=" + XdgMimeDefault(type));
+  for (const QString& type : types) answers.append(type + "=" + XdgMimeDefault(type));
   return answers;
 }
 

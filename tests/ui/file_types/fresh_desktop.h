@@ -17,6 +17,11 @@
 
 namespace zefo::test {
 
+// The six MIME types of Zefo's desktop entry.
+QStringList ZefoMimeTypes();
+// The extensions of MyExts.
+QStringList AudioExts();
+
 class FreshDesktop {
  public:
   // Points XDG_CONFIG_HOME (and so the file-type store), XDG_DATA_HOME,
@@ -41,8 +46,8 @@ class FreshDesktop {
   // `xdg-mime query default TYPE` here, as a desktop without its own tools
   // answers it.
   QString XdgMimeDefault(const QString& mimeType) const;
-  // The answers for Zefo's six types.
-  QStringList XdgMimeDefaults() const;
+  // The answers for `types` (Zefo's six types unless given), "type=answer".
+  QStringList XdgMimeDefaults(const QStringList& types = ZefoMimeTypes()) const;
   // The tab's marks as xdg-mime sees the desktop: each extension marked when
   // its MIME type's default is Zefo's entry.
   AssocMarks DesktopMarks() const;
@@ -64,12 +69,3 @@ void PrintTo(const AssocMarks& marks, std::ostream* out);
 namespace zefo {
 using test::PrintTo;
 }  // namespace zefo
-
-namespace zefo::test {
-
-// The six MIME types of Zefo's desktop entry.
-QStringList ZefoMimeTypes();
-// The extensions of MyExts.
-QStringList AudioExts();
-
-}  // namespace zefo::test

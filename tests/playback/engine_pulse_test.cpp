@@ -396,6 +396,27 @@ TEST_F(EnginePulseOutput, PausingLosesAndRepeatsNothing) {
   EXPECT_NEAR(static_cast<double>(SoundingFrames(samples)) / kRecordRate, 5.0, 0.05);
 }
 
+// In its last seconds a stream has handed all it has to the server, which
+// still holds what was not heard: a pause there is heard at once as well,
+// and the resume plays the rest.
+TEST_F(EnginePulseOutput, APauseInTheLastSecondsIsHeardAndTheResumePlaysTheRest) {
+  test::MonitorRecorder recorder(server_.toUtf8().constData(), sink_.toUtf8().constData());
+  ASSERT_TRUE(recorder.Ok()) << recorder.Error();
+  Heard heard(recorder);
+  const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
+  const std::uint64_t length = BASS_StreamGetLength(stream);
+  ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
+  ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) >= 3.5; }));
+  EXPECT_LT(heard.UntilSilent([&] { EXPECT_TRUE(BASS_ChannelPause(stream)); }), kAtOnceMs) << "pause";
+  const std::uint64_t held = BASS_ChannelGetPosition(stream);
+  EXPECT_LT(held, length);
+  heard.For(milliseconds(300));
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), held);
+  EXPECT_LT(heard.UntilSound([&] { EXPECT_TRUE(BASS_ChannelResume(stream)); }), kAtOnceMs) << "resume";
+  ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) == length; }));
+  BASS_StreamFree(stream);
+}
+
 // Stopping the output takes back what the server holds: the positions stand
 // where the sound stopped and go on from there; a stream that plays out
 // reaches its end once its last frame is heard, and stays there.

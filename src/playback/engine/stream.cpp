@@ -78,7 +78,10 @@ bool Stream::Play(std::uint32_t outputRate, std::size_t deviceFrames) {
 
 bool Stream::Pause(bool playsOut) {
   std::lock_guard lock(mutex_);
-  if (state_ != State::Playing) return false;
+  // A stream that has handed its last frames to the device still sounds
+  // until they are heard, and pauses like one that plays.
+  const bool sounding = state_ == State::Ended && HeardOutputFramesLocked() < consumedFrames_;
+  if (state_ != State::Playing && !sounding) return false;
   state_ = State::Paused;
   if (playsOut) settledFrames_ = consumedFrames_;
   return true;

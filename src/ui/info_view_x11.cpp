@@ -1,9 +1,9 @@
 #include "ui/info_view_x11.h"
 
-#include <QGuiApplication>
+#include "ui/x11_atom.h"
+
 #include <QImage>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -51,10 +51,9 @@ bool PixelsLikeRgb32(xcb_connection_t* c, xcb_visualid_t visual, std::uint8_t de
 }  // namespace
 
 std::unique_ptr<InfoViewX11> InfoViewX11::Create(QWidget& widget) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
-  return std::unique_ptr<InfoViewX11>(new InfoViewX11(widget, x11->connection()));
+  xcb_connection_t* connection = QtX11Connection();
+  if (connection == nullptr) return nullptr;
+  return std::unique_ptr<InfoViewX11>(new InfoViewX11(widget, connection));
 }
 
 InfoViewX11::~InfoViewX11() {

@@ -3,7 +3,6 @@
 #include "ui/x11_atom.h"
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -11,37 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace zefo {
-namespace {
-
-xcb_connection_t* Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-std::vector<xcb_atom_t> ReadAtoms(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-  std::vector<xcb_atom_t> atoms;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
-  if (reply == nullptr) return atoms;
-  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  return atoms;
-}
-
-xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-}  // namespace
 
 void SetSkipTaskbar(QWidget* window, bool skip) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtX11Connection();
   if (c == nullptr || window == nullptr) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
   const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
@@ -60,12 +34,12 @@ void SetSkipTaskbar(QWidget* window, bool skip) {
 
 TrayHostWatcher::TrayHostWatcher(std::function<void()> appeared, QObject* parent)
     : QObject(parent), appeared_(std::move(appeared)) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtX11Connection();
   if (c == nullptr) return;
   managerAtom_ = Atom(c, "MANAGER");
   trayAtom_ = Atom(c, "_NET_SYSTEM_TRAY_S0");
   // The announcement goes to the root window's structure listeners.
-  const xcb_window_t root = RootOf(c);
+  const xcb_window_t root = RootWindow(c);
   xcb_get_window_attributes_reply_t* attributes =
       xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
   if (attributes != nullptr) {

@@ -7,17 +7,17 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <vector>
 
 namespace zefo {
 namespace {
@@ -30,17 +30,8 @@ constexpr std::chrono::milliseconds kAnswerBound(250);
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
 bool Supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
-  if (reply == nullptr) return false;
-  bool found = false;
-  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / 4;
-    for (int i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
-  }
-  std::free(reply);
-  return found;
+  const std::vector<xcb_atom_t> supported = ReadAtoms(c, root, Atom(c, "_NET_SUPPORTED"));
+  return std::find(supported.cbegin(), supported.cend(), wanted) != supported.cend();
 }
 
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
@@ -81,9 +72,8 @@ bool AwaitExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) 
 // same kind (flags, fixed size or not): the window manager answers with a
 // configure notice that would overwrite the place set for the window itself.
 std::optional<QMargins> AskWindowManager(const QWidget& window) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+  xcb_connection_t* qt = QtX11Connection();
+  if (qt == nullptr) return std::nullopt;
   QWidget standIn(nullptr, window.windowFlags());
   if (window.minimumSize() == window.maximumSize())
     standIn.setFixedSize(window.minimumSize());
@@ -92,11 +82,11 @@ std::optional<QMargins> AskWindowManager(const QWidget& window) {
   const auto id = static_cast<xcb_window_t>(standIn.winId());
   // The window manager decides by the window's hints: they must have
   // reached the server before it is asked.
-  std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+  std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
 
   Connection c(xcb_connect(nullptr, nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(c.get()) != 0) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data->root;
+  const xcb_window_t root = RootWindow(c.get());
   const xcb_atom_t extents = Atom(c.get(), "_NET_FRAME_EXTENTS");
   const xcb_atom_t request = Atom(c.get(), "_NET_REQUEST_FRAME_EXTENTS");
   if (!Supported(c.get(), root, request)) return std::nullopt;

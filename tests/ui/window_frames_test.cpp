@@ -13,6 +13,7 @@
 #include "ui/opt_window.h"
 #include "ui/player_window.h"
 #include "ui/tag_edit_window.h"
+#include "ui/x11_atom.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,18 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace zefo {
 namespace {
 
-xcb_connection_t* X() { return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
+xcb_connection_t* X() { return QtX11Connection(); }
 
 // The window manager's frame around `window`: its ancestor just below the
 // root, with its border. Nothing while the window is not framed.
@@ -126,17 +125,11 @@ TEST_F(WindowFrames, APlayerNeverShownSavesTheRectangleItWasGiven) {
 class WithoutFrameRequests {
  public:
   WithoutFrameRequests() {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(X())).data->root;
-    root_ = root;
-    supported_ = Intern("_NET_SUPPORTED");
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(X(), xcb_get_property(X(), 0, root, supported_, XCB_ATOM_ATOM, 0, 4096), nullptr);
-    if (reply == nullptr) return;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    atoms_.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
-    std::free(reply);
+    root_ = RootWindow(X());
+    supported_ = Atom(X(), "_NET_SUPPORTED");
+    atoms_ = ReadAtoms(X(), root_, supported_);
     std::vector<xcb_atom_t> fewer;
-    const xcb_atom_t request = Intern("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t request = Atom(X(), "_NET_REQUEST_FRAME_EXTENTS");
     for (xcb_atom_t a : atoms_)
       if (a != request) fewer.push_back(a);
     removed_ = fewer.size() < atoms_.size();
@@ -146,13 +139,6 @@ class WithoutFrameRequests {
   bool Removed() const { return removed_; }
 
  private:
-  static xcb_atom_t Intern(const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        X(), xcb_intern_atom(X(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r != nullptr ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(r);
-    return atom;
-  }
   void Write(const std::vector<xcb_atom_t>& atoms) {
     xcb_change_property(X(), XCB_PROP_MODE_REPLACE, root_, supported_, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());

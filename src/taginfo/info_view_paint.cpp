@@ -164,10 +164,6 @@ void PaintInfoView(QPainter& painter, const QSize& box, const QString& infoText,
   painter.restore();
 }
 
-bool SameLook(const InfoViewPainter::Look& a, const InfoViewPainter::Look& b) {
-  return a.font == b.font && a.pen == b.pen && a.background == b.background && a.pixelRatio == b.pixelRatio;
-}
-
 // The composed text drawn as often as the box needs: enough copies that any
 // rotation still has the rest of the tripled text, or the box's width, to the
 // right of it. Only where every character starts on a whole pixel does each
@@ -250,7 +246,7 @@ InfoViewPainter::InfoViewPainter() = default;
 InfoViewPainter::~InfoViewPainter() = default;
 
 const InfoViewPainter::Strip* InfoViewPainter::PrepareStrip(const Look& look, const QString& composed, int width) {
-  const bool kept = strip_ && strip_->composed == composed && SameLook(strip_->look, look) &&
+  const bool kept = strip_ && strip_->composed == composed && strip_->look == look &&
                     (!strip_->usable || strip_->coveredWidth >= width);
   if (!kept) {
     strip_ = std::make_unique<Strip>();
@@ -264,7 +260,7 @@ const InfoViewPainter::Strip* InfoViewPainter::PrepareStrip(const Look& look, co
 }
 
 const InfoViewPainter::Time* InfoViewPainter::PrepareTime(const Look& look, const QSize& box, int elapsedSeconds) {
-  if (!time_ || time_->elapsed != elapsedSeconds || !SameLook(time_->look, look) || time_->box != box) {
+  if (!time_ || time_->elapsed != elapsedSeconds || time_->look != look || time_->box != box) {
     time_ = std::make_unique<Time>();
     time_->elapsed = elapsedSeconds;
     time_->look = look;

@@ -55,6 +55,8 @@ class InfoViewPainter {
     QColor pen;
     QColor background;
     qreal pixelRatio = 1;
+
+    bool operator==(const Look&) const = default;
   };
 
   InfoViewPainter();

@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -292,12 +291,6 @@ std::optional<InfoViewPainter::Pictures> InfoViewPainter::Prepare(const Look& lo
                    QPoint(kTextX, 0)};
   pictures.time = {&time->image, time->image.rect(), time->area.topLeft()};
   return pictures;
-}
-
-void InfoViewPainter::Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
-                            const QColor& background) {
-  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
-  Paint(painter, {painter.font(), painter.pen().color(), background, ratio}, box, line, elapsedSeconds);
 }
 
 void InfoViewPainter::Paint(QPainter& painter, const Look& look, const QSize& box, const InfoLine& line,

@@ -64,9 +64,6 @@ class InfoViewPainter {
   InfoViewPainter(const InfoViewPainter&) = delete;
   InfoViewPainter& operator=(const InfoViewPainter&) = delete;
 
-  // With the painter's font and pen.
-  void Paint(QPainter& painter, const QSize& box, const InfoLine& line, int elapsedSeconds,
-             const QColor& background);
   // With `look`, which the painter's font and pen match.
   void Paint(QPainter& painter, const Look& look, const QSize& box, const InfoLine& line, int elapsedSeconds);
   // The pictures of the playing line in `box`; nothing when the line is

@@ -164,9 +164,10 @@ QImage PaintCached(InfoViewPainter& cache, const InfoLine& line, int elapsed, co
   QImage image(kBox, QImage::Format_RGB32);
   image.fill(kUntouched);
   QPainter painter(&image);
-  painter.setFont(font);
-  painter.setPen(QColor(0, 0, 255));
-  cache.Paint(painter, kBox, line, elapsed, kFace);
+  const InfoViewPainter::Look look{font, QColor(0, 0, 255), kFace, 1.0};
+  painter.setFont(look.font);
+  painter.setPen(look.pen);
+  cache.Paint(painter, look, kBox, line, elapsed);
   return image;
 }
 

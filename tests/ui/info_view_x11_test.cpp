@@ -9,6 +9,7 @@
 #include "paint_counter.h"
 #include "test_env.h"
 #include "ui/info_view.h"
+#include "ui/x11_atom.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -75,7 +75,7 @@ class InfoViewX11Test : public ::testing::Test {
 
   // The strip's window as the X server holds it.
   QImage WindowPixels() {
-    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t* c = QtX11Connection();
     xcb_get_image_reply_t* reply = xcb_get_image_reply(
         c,
         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(view_->internalWinId()), 0, 0,

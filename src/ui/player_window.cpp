@@ -218,13 +218,12 @@ void TDarvPlayer::BindTransport() {
 void TDarvPlayer::BindMediaKeys() {
   // The keyboard's media keys while this window is active; desktops that
   // route them elsewhere reach the player through its media controls.
-  for (const Qt::Key key : {Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaTogglePlayPause, Qt::Key_MediaStop,
-                            Qt::Key_MediaNext, Qt::Key_MediaPrevious}) {
+  for (const MediaKey& mediaKey : MediaKeys()) {
     auto* action = new QAction(this);
-    action->setShortcut(QKeySequence(key));
+    action->setShortcut(QKeySequence(mediaKey.key));
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    const MediaCommand command = *MediaKeyCommand(key);
+    const MediaCommand command = mediaKey.command;
     connect(action, &QAction::triggered, this,
             [this, command] { RunGuarded([this, command] { RunMediaCommand(command, transport_); }); });
   }

@@ -2,8 +2,6 @@
 
 #include "playback/transport.h"
 
-#include <Qt>
-
 namespace zefo {
 
 void RunMediaCommand(MediaCommand command, Transport& transport) {
@@ -22,16 +20,19 @@ void RunMediaCommand(MediaCommand command, Transport& transport) {
   }
 }
 
+std::span<const MediaKey> MediaKeys() {
+  static constexpr MediaKey kKeys[] = {
+      {Qt::Key_MediaPlay, MediaCommand::PlayPause}, {Qt::Key_MediaTogglePlayPause, MediaCommand::PlayPause},
+      {Qt::Key_MediaPause, MediaCommand::Pause},    {Qt::Key_MediaStop, MediaCommand::Stop},
+      {Qt::Key_MediaNext, MediaCommand::Next},      {Qt::Key_MediaPrevious, MediaCommand::Previous},
+  };
+  return kKeys;
+}
+
 std::optional<MediaCommand> MediaKeyCommand(int key) {
-  switch (key) {
-    case Qt::Key_MediaPlay:
-    case Qt::Key_MediaTogglePlayPause: return MediaCommand::PlayPause;
-    case Qt::Key_MediaPause: return MediaCommand::Pause;
-    case Qt::Key_MediaStop: return MediaCommand::Stop;
-    case Qt::Key_MediaNext: return MediaCommand::Next;
-    case Qt::Key_MediaPrevious: return MediaCommand::Previous;
-    default: return std::nullopt;
-  }
+  for (const MediaKey& mediaKey : MediaKeys())
+    if (mediaKey.key == key) return mediaKey.command;
+  return std::nullopt;
 }
 
 }  // namespace zefo

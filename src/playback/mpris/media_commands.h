@@ -4,7 +4,10 @@
 // name them. Play and Pause act only in one direction; the others are the
 // transport's own Play/Pause, Stop, Next and Back.
 
+#include <Qt>
+
 #include <optional>
+#include <span>
 
 namespace zefo {
 
@@ -17,9 +20,16 @@ enum class MediaCommand { PlayPause, Play, Pause, Stop, Next, Previous };
 // what the transport's commands throw.
 void RunMediaCommand(MediaCommand command, Transport& transport);
 
-// The command of a media key (a Qt::Key); nothing for other keys. The
-// keyboard's play key (Qt::Key_MediaPlay, XF86AudioPlay) toggles, as the
-// desktops' media keys do.
+struct MediaKey {
+  Qt::Key key;
+  MediaCommand command;
+};
+
+// Every media key with its command. The keyboard's play key
+// (Qt::Key_MediaPlay, XF86AudioPlay) toggles, as the desktops' media keys do.
+std::span<const MediaKey> MediaKeys();
+
+// The command of a media key (a Qt::Key); nothing for other keys.
 std::optional<MediaCommand> MediaKeyCommand(int key);
 
 }  // namespace zefo

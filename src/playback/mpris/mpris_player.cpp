@@ -179,7 +179,6 @@ bool MprisPlayer::CanGoNext() const {
 bool MprisPlayer::CanGoPrevious() const { return playlist_.SelectedIndex() > 0 || HasTrack(); }
 
 bool MprisPlayer::CanPlay() const {
-  if (playlist_.IsEmpty()) return false;
   const int selected = playlist_.SelectedIndex();
   return CanPause() || (selected >= 0 && selected < playlist_.Count());
 }

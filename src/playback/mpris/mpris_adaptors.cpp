@@ -49,12 +49,12 @@ bool MprisPlayerAdaptor::CanPause() const { return player_.CanPause(); }
 bool MprisPlayerAdaptor::CanSeek() const { return player_.CanSeek(); }
 bool MprisPlayerAdaptor::CanControl() const { return MprisPlayer::CanControl(); }
 
-void MprisPlayerAdaptor::Next() { Later([p = &player_] { p->Next(); }); }
-void MprisPlayerAdaptor::Previous() { Later([p = &player_] { p->Previous(); }); }
-void MprisPlayerAdaptor::Pause() { Later([p = &player_] { p->Pause(); }); }
-void MprisPlayerAdaptor::PlayPause() { Later([p = &player_] { p->PlayPause(); }); }
-void MprisPlayerAdaptor::Stop() { Later([p = &player_] { p->Stop(); }); }
-void MprisPlayerAdaptor::Play() { Later([p = &player_] { p->Play(); }); }
+void MprisPlayerAdaptor::Next() { Later(&MprisPlayer::Next); }
+void MprisPlayerAdaptor::Previous() { Later(&MprisPlayer::Previous); }
+void MprisPlayerAdaptor::Pause() { Later(&MprisPlayer::Pause); }
+void MprisPlayerAdaptor::PlayPause() { Later(&MprisPlayer::PlayPause); }
+void MprisPlayerAdaptor::Stop() { Later(&MprisPlayer::Stop); }
+void MprisPlayerAdaptor::Play() { Later(&MprisPlayer::Play); }
 void MprisPlayerAdaptor::Seek(qlonglong Offset) {
   Later([p = &player_, Offset] { p->Seek(Offset); });
 }

@@ -1,6 +1,7 @@
 // The real program on a private Xvfb display: an entry dragged with the
 // mouse below the last one moves to the end of the list, as the list's own
-// drag and drop does it, and the playlist saved at the exit has the new order.
+// drag and drop does it, and the playlist saved at the exit has the new order;
+// the keyboard's media keys, as the X server delivers them, run the transport.
 
 #include "player_x_session.h"
 #include "settings/keys.h"
@@ -17,12 +18,23 @@
 namespace zefo {
 namespace {
 
-TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
+bool HaveTools() {
   for (const char* tool : {"Xvfb", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "no " << tool;
-  ASSERT_TRUE(MakeRegKey(RegKey));
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  return true;
+}
+
+// The window stored as shown with its list, at a known place.
+bool StoreShownWindow() {
+  if (!MakeRegKey(RegKey)) return false;
   const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"SW", "1"}, {"PL", "1"}};
   for (const auto& v : values) WriteRegStr(RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
+  return true;
+}
+
+TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
+  if (!HaveTools()) GTEST_SKIP() << "no Xvfb or xdotool";
+  ASSERT_TRUE(StoreShownWindow());
   const QStringList files = {test::Fixture("cbr128_5s.mp3"), test::Fixture("tone_5s.ogg"),
                              test::Fixture("id3v2_and_v1_5s.mp3")};
 
@@ -59,6 +71,47 @@ TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
   const QByteArray saved = test::ReadFile(QDir::homePath() + "/Zefo/default.plf");
   EXPECT_EQ(saved, QFile::encodeName(files[1]) + "\r\n" + QFile::encodeName(files[2]) + "\r\n" +
                        QFile::encodeName(files[0]) + "\r\n");
+}
+
+TEST(PlayerDragProcess, TheKeyboardsMediaKeysRunTheTransport) {
+  if (!HaveTools()) GTEST_SKIP() << "no Xvfb or xdotool";
+  ASSERT_TRUE(StoreShownWindow());
+  // The window's caption names what plays: the first entry lasts a minute,
+  // the second is the tagged one; stopped, it is the product's title.
+  const QString first = QStringLiteral(", 01:00");
+  const QString stopped = QStringLiteral("\"Zefo\"");
+  const QString second = QStringLiteral("Artist One - Title One, 00:05");
+
+  test::XSession x;
+  ASSERT_TRUE(x.StartPrivateDisplay(1024));
+  ASSERT_TRUE(x.StartZefo({test::Fixture("tone_44k_stereo_16_60s.wav"), test::Fixture("id3v2_and_v1_5s.mp3")}));
+  QStringList player;
+  ASSERT_TRUE(test::XSession::Poll(
+      [&] { return !(player = x.Xdotool({"search", "--onlyvisible", "--name", first + "$"})).isEmpty(); }))
+      << "no player window playing the first entry";
+  const QString window = player.front();
+  auto caption = [&] {
+    const QStringList name = x.Xdotool({"getwindowname", window});
+    return name.isEmpty() ? QString() : name.front();
+  };
+  auto press = [&](const char* key) {
+    x.Xdotool({"windowfocus", "--sync", window});
+    x.Xdotool({"key", QString::fromLatin1(key)});
+  };
+
+  press("XF86AudioStop");
+  EXPECT_TRUE(test::XSession::Poll([&] { return caption() == stopped; }))
+      << "the stop key: " << caption().toStdString();
+  press("XF86AudioPlay");
+  EXPECT_TRUE(test::XSession::Poll([&] { return caption().endsWith(first); })) << "the play key did not start";
+  press("XF86AudioNext");
+  EXPECT_TRUE(test::XSession::Poll([&] { return caption().endsWith(second); }))
+      << "the next key: " << caption().toStdString();
+  press("XF86AudioPrev");
+  EXPECT_TRUE(test::XSession::Poll([&] { return caption().endsWith(first); }))
+      << "the previous key: " << caption().toStdString();
+
+  ASSERT_TRUE(x.PressF12Until(window)) << "F12 did not end the program";
 }
 
 }  // namespace

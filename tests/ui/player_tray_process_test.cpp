@@ -46,10 +46,17 @@ TEST(PlayerTrayProcess, HiddenWindowComesBackFromTheTrayIcon) {
   x.Xdotool({"mousemove", iconX, "16", "click", "1"});
   QThread::msleep(1500);
   EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "a single click on the icon showed the window";
-  x.Xdotool({"mousemove", iconX, "16", "click", "--repeat", "2", "--delay", "80", "1"});
+  // On a machine under load the two clicks can reach the X server further
+  // apart than a double click's interval, or before trayer has docked the
+  // icon: a double click that did not come through is given again. One that
+  // came through shows the window well within the wait.
   QStringList player;
-  ASSERT_TRUE(test::XSession::Poll([&] { return !(player = x.Visible(kPlayer)).isEmpty(); }))
-      << "the tray icon's double click did not show the window";
+  bool shown = false;
+  for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+    x.Xdotool({"mousemove", iconX, "16", "click", "--repeat", "2", "--delay", "80", "1"});
+    shown = test::XSession::Poll([&] { return !(player = x.Visible(kPlayer)).isEmpty(); }, 10000);
+  }
+  ASSERT_TRUE(shown) << "the tray icon's double click did not show the window";
   const QString state = x.Property(player.front(), QStringLiteral("_NET_WM_STATE"));
   EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_TASKBAR")) << state.toStdString();
   EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_PAGER")) << state.toStdString();

@@ -216,10 +216,7 @@ bool PulseOutput::Open() {
   pa_stream_set_write_callback(stream_, &PulseOutput::StreamWrite, this);
   pa_stream_set_latency_update_callback(stream_, [](pa_stream*, void* self) {
     auto& output = *static_cast<PulseOutput*>(self);
-    const bool waited = !output.timingKnown_;
     output.timingKnown_ = true;
-    // Writing waited for the server's view of the buffer after a flush.
-    if (waited) output.WriteLocked();
     pa_threaded_mainloop_signal(output.mainloop_, 0);
   }, this);
   pa_buffer_attr attr{};
@@ -291,14 +288,7 @@ bool PulseOutput::Stop() {
 void PulseOutput::TakeBack() {
   if (mainloop_ == nullptr) return;
   Lock lock(mainloop_);
-  if (stream_ != nullptr && !failed_) {
-    Forget(pa_stream_flush(stream_, nullptr, nullptr));
-    // Until the server says where its read and write indices stand after the
-    // flush, the latency libpulse reports can be short by what the flush
-    // dropped, and the positions of what is written next would run ahead.
-    timingKnown_ = false;
-    Forget(pa_stream_update_timing_info(stream_, nullptr, nullptr));
-  }
+  if (stream_ != nullptr && !failed_) Forget(pa_stream_flush(stream_, nullptr, nullptr));
   // Under the mainloop's lock no write runs meanwhile, so each stream takes
   // back exactly what the flush dropped.
   mixer_.TakeBack();
@@ -333,7 +323,7 @@ std::size_t PulseOutput::AheadFramesLocked() {
 }
 
 void PulseOutput::WriteLocked() {
-  if (stream_ == nullptr || failed_ || !running_ || !timingKnown_) return;
+  if (stream_ == nullptr || failed_ || !running_) return;
   const std::size_t writable = pa_stream_writable_size(stream_);
   if (writable == static_cast<std::size_t>(-1)) return;
   std::size_t left = writable / kFrameBytes;

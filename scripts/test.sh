@@ -13,8 +13,13 @@ bash "$here/scripts/setup.sh" test "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 services=$(mktemp -d /tmp/zefo-services-XXXXXX)
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${PULSE_RUNTIME_PATH:-}" ] && pulseaudio --kill 2>/dev/null || true
-  rm -rf "$services"
+  if [ -n "${PULSE_RUNTIME_PATH:-}" ]; then
+    pulseaudio --kill 2>/dev/null || true
+    # The server removes its runtime files on the way out: the folder goes after it.
+    for _ in $(seq 50); do pulseaudio --check 2>/dev/null || break; sleep 0.1; done
+  fi
+  # A file left behind must not turn the tests' result into a failure.
+  rm -rf "$services" || true
 }
 trap cleanup EXIT
 

@@ -39,7 +39,6 @@ class InfoViewX11 {
   // Learns the window's depth and pixel layout; false when its pixels are
   // not those of a 32-bit RGB image.
   bool Adopt(std::uint32_t window);
-  void Upload(std::uint32_t drawable, const QImage& image, int x, int y);
   void ReleasePixmap();
 
   QWidget& widget_;
@@ -51,7 +50,6 @@ class InfoViewX11 {
   std::uint32_t pixmap_ = 0;  // the text strip on the server
   qint64 pixmapKey_ = 0;      // QImage::cacheKey of what the pixmap holds
   qint64 timeKey_ = 0;        // of the time picture last sent
-  std::uint32_t maxRequestBytes_ = 0;
 };
 
 }  // namespace zefo

@@ -15,13 +15,16 @@ PlayerTray::PlayerTray(QMenu* popup, QAction* showApp, QAction* hideApp,
       showApp_(showApp),
       hideApp_(hideApp),
       frames_(std::move(frames)),
-      statusNotifierHost_(StatusNotifierHostRegistered()) {
+      statusNotifierHost_(StatusNotifierHostRegistered()),
+      x11Frames_(TrayFramesX11::Create(frames_)) {
   icon_.setIcon(frames_[0]);
   icon_.setContextMenu(popup_);
   popup_->setDefaultAction(showApp_);
-  connect(&animation_, &TrayAnimation::frameChanged, this, [this](int frame) { icon_.setIcon(frames_[frame]); });
+  connect(&animation_, &TrayAnimation::frameChanged, this, &PlayerTray::ShowFrame);
   connect(&icon_, &QSystemTrayIcon::activated, this, &PlayerTray::Activate);
 }
+
+static_assert(TrayFramesX11::kFrames == TrayAnimation::kFrames);
 
 bool PlayerTray::StatusNotifierHostRegistered() {
   // Qt asks once, when the first tray icon or tray test is made, and keeps the answer.
@@ -39,6 +42,15 @@ bool PlayerTray::StatusNotifierHostRegistered() {
 bool PlayerTray::Available() {
   StatusNotifierHostRegistered();
   return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void PlayerTray::ShowFrame(int frame) {
+  if (x11Frames_ && x11Frames_->Show(frame)) {
+    // Back at rest Qt's icon is frame 0 again, for whatever repaints it.
+    if (frame != 0 || iconFrame_ == 0) return;
+  }
+  icon_.setIcon(frames_[static_cast<std::size_t>(frame)]);
+  iconFrame_ = frame;
 }
 
 void PlayerTray::SetActive(bool active) { icon_.setVisible(active); }

@@ -11,6 +11,7 @@
 // asks the same question at the same moment.
 
 #include "ui/tray_animation.h"
+#include "ui/tray_frames_x11.h"
 
 #include <QIcon>
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <QSystemTrayIcon>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -63,6 +65,8 @@ class PlayerTray : public QObject {
   QSystemTrayIcon& Icon() { return icon_; }
 
  private:
+  void ShowFrame(int frame);
+
   QMenu* popup_;
   QAction* showApp_;
   QAction* hideApp_;
@@ -70,6 +74,8 @@ class PlayerTray : public QObject {
   QSystemTrayIcon icon_;
   bool statusNotifierHost_ = false;
   TrayAnimation animation_;
+  std::unique_ptr<TrayFramesX11> x11Frames_;
+  int iconFrame_ = 0;  // the frame Qt's icon was last set to
 };
 
 }  // namespace zefo

@@ -1,13 +1,26 @@
 #pragma once
 
 // Qt's X11 connection, and looking up atoms and atom lists on a connection,
-// for the code that talks to a window manager directly.
+// for the code that talks to the X server directly.
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace zefo {
+
+// A reply of xcb, freed when it goes.
+template <typename Reply>
+struct Freed {
+  explicit Freed(Reply* r) : reply(r) {}
+  ~Freed() { std::free(reply); }
+  Freed(const Freed&) = delete;
+  Freed& operator=(const Freed&) = delete;
+  Reply* operator->() const { return reply; }
+  explicit operator bool() const { return reply != nullptr; }
+  Reply* reply;
+};
 
 // The connection Qt's xcb platform uses; null on any other platform.
 xcb_connection_t* QtX11Connection();

@@ -57,14 +57,24 @@ bool XSession::StartTray() {
   return Poll([this] { return !Xdotool({"search", "--onlyvisible", "--class", "trayer"}).isEmpty(); });
 }
 
+namespace {
+const QString kZefo = QStringLiteral(ZEFO_BINARY_DIR "/src/app/zefo");
+}
+
 bool XSession::StartZefo(const QStringList& args) {
-  QProcessEnvironment env = Env();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-  zefo_.setProcessEnvironment(env);
+  zefo_.setProcessEnvironment(ZefoEnv());
   zefo_.setProcessChannelMode(QProcess::ForwardedChannels);
-  zefo_.start(QStringLiteral(ZEFO_BINARY_DIR "/src/app/zefo"), args);
+  zefo_.start(kZefo, args);
   return zefo_.waitForStarted(10000);
+}
+
+int XSession::RunZefoAgain(const QStringList& args) {
+  QProcess again;
+  again.setProcessEnvironment(ZefoEnv());
+  again.setProcessChannelMode(QProcess::ForwardedChannels);
+  again.start(kZefo, args);
+  if (!again.waitForFinished(kBoundMs)) return -1;
+  return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
 }
 
 QStringList XSession::Xdotool(const QStringList& args) {
@@ -109,6 +119,13 @@ bool XSession::Poll(const std::function<bool()>& condition, int boundMs) {
 QProcessEnvironment XSession::Env() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display_);
+  return env;
+}
+
+QProcessEnvironment XSession::ZefoEnv() const {
+  QProcessEnvironment env = Env();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
   return env;
 }
 

@@ -33,6 +33,9 @@ class XSession {
   // Starts the zefo of this build with SDL's dummy audio driver.
   bool StartZefo(const QStringList& args = {});
   QProcess& Zefo() { return zefo_; }
+  // Runs another start of the same zefo and waits for it to end: with a
+  // running one it hands its files over.
+  int RunZefoAgain(const QStringList& args);
 
   // xdotool's output lines; empty when it fails.
   QStringList Xdotool(const QStringList& args);
@@ -49,6 +52,7 @@ class XSession {
 
  private:
   QProcessEnvironment Env() const;
+  QProcessEnvironment ZefoEnv() const;
 
   QString display_;
   QProcess xvfb_;

@@ -88,7 +88,8 @@ bool InfoViewX11::Show(const InfoViewPainter::Pictures& pictures) {
     PutImage(connection_, window_, gc_, depth_, time, pictures.time.at.x(), pictures.time.at.y());
     timeKey_ = time.cacheKey();
   }
-  xcb_flush(connection_);
+  // With the tray's frame when both come in the same pass of the loop.
+  FlushBeforeWaiting(connection_);
   return true;
 }
 

@@ -185,8 +185,7 @@ void TrayFramesX11::Draw() {
     xcb_render_composite(connection_, XCB_RENDER_PICT_OP_SRC, picture, XCB_NONE, windowPicture_, 0, 0, 0, 0, 0, 0,
                          width, height);
   }
-  // Nothing else may send the requests soon: the player window can be hidden.
-  xcb_flush(connection_);
+  FlushBeforeWaiting(connection_);
 }
 
 bool TrayFramesX11::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,8 @@
 #include "ui/x11_atom.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdint>
@@ -13,6 +15,24 @@ xcb_connection_t* QtX11Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void FlushBeforeWaiting(xcb_connection_t* connection) {
+  static xcb_connection_t* pending = nullptr;
+  static QPointer<QAbstractEventDispatcher> hooked;
+  if (pending != nullptr) xcb_flush(pending);
+  pending = connection;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher == nullptr) {
+    xcb_flush(connection);
+    pending = nullptr;
+  } else if (hooked != dispatcher) {
+    hooked = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+      if (pending != nullptr) xcb_flush(pending);
+      pending = nullptr;
+    });
+  }
 }
 
 xcb_window_t RootWindow(xcb_connection_t* connection) {

@@ -25,6 +25,12 @@ struct Freed {
 // The connection Qt's xcb platform uses; null on any other platform.
 xcb_connection_t* QtX11Connection();
 
+// Sends what is queued on Qt's connection when the event loop is next about
+// to wait, so that the requests made in one pass of the loop leave in one
+// write. A second call before the loop waited sends at once: a loop that
+// never waits holds nothing back longer than from one call to the next.
+void FlushBeforeWaiting(xcb_connection_t* connection);
+
 // The first screen's root window.
 xcb_window_t RootWindow(xcb_connection_t* connection);
 

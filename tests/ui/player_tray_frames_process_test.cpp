@@ -117,8 +117,8 @@ QImage SteadyPicture(const std::function<QImage()>& capture) {
 
 // Hands `track` to the running zefo and reads the icon while it plays:
 // every picture must be a frame (`which` tells which, or -1), and the frames
-// must follow each other 0, 1, 2, 0, ...; at the track's end the icon has to
-// come back to `atRest` and stay.
+// must follow each other 0, 1, 2, 0, ...; after the track's end the icon has
+// to come back to `atRest` and stay.
 void ExpectTheAnimation(test::XSession& x, const QString& track, const std::function<QImage()>& capture,
                         const std::function<int(const QImage&)>& which, const QImage& atRest) {
   ASSERT_EQ(x.RunZefoAgain({track}), 0);
@@ -139,10 +139,18 @@ void ExpectTheAnimation(test::XSession& x, const QString& track, const std::func
   EXPECT_GE(seen[2], 2);
   EXPECT_TRUE(inOrder) << "the frames came out of order";
 
-  EXPECT_TRUE(test::XSession::Poll([&] { return capture() == atRest; }, 10000))
-      << "the icon did not come back to Qt's frame 0";
-  QThread::msleep(500);
-  EXPECT_EQ(capture(), atRest);
+  // Frame 0 comes round every 600 ms while the track plays; once it has
+  // ended (the position timer notices within a second) the icon stays at
+  // rest for longer than that.
+  QElapsedTimer atRestSince;
+  EXPECT_TRUE(test::XSession::Poll([&] {
+    if (capture() != atRest) {
+      atRestSince.invalidate();
+      return false;
+    }
+    if (!atRestSince.isValid()) atRestSince.start();
+    return atRestSince.elapsed() >= 1500;
+  }, 15000)) << "the icon did not come back to Qt's frame 0 and stay";
 }
 
 // On a tray without alpha, whether `shown` is `frame` over the tray's

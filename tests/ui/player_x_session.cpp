@@ -48,13 +48,26 @@ bool XSession::StartPrivateDisplay(int width) {
 
 bool XSession::StartTray() {
   trayer_.setProcessEnvironment(Env());
-  trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                           QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                           QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200"),
-                                           QStringLiteral("--height"), QStringLiteral("32"),
-                                           QStringLiteral("--SetDockType"), QStringLiteral("true")});
-  if (!trayer_.waitForStarted(10000)) return false;
-  return Poll([this] { return !Xdotool({"search", "--onlyvisible", "--class", "trayer"}).isEmpty(); });
+  // What trayer says goes to the test's log; a trayer that did not come up
+  // on a loaded machine is started once more.
+  trayer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    trayer_.start(QStringLiteral("trayer"),
+                  {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                   QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                   QStringLiteral("200"), QStringLiteral("--height"), QStringLiteral("32"),
+                   QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    if (!trayer_.waitForStarted(10000)) return false;
+    if (Poll([this] { return !Xdotool({"search", "--onlyvisible", "--class", "trayer"}).isEmpty(); }, kBoundMs / 2))
+      return true;
+    if (trayer_.state() == QProcess::NotRunning)
+      qWarning("trayer ended with status %d before its window showed", trayer_.exitCode());
+    else
+      qWarning("trayer's window did not show within %d ms", kBoundMs / 2);
+    trayer_.kill();
+    trayer_.waitForFinished(5000);
+  }
+  return false;
 }
 
 namespace {

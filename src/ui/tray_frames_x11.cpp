@@ -94,6 +94,7 @@ QWindow* TrayFramesX11::QtTrayWindow() {
 }
 
 bool TrayFramesX11::Show(int frame) {
+  if (frame < 0 || frame >= kFrames) return false;
   frame_ = frame;
   QWindow* window = QtTrayWindow();
   if (window == nullptr || window->devicePixelRatio() != 1.0 || window->handle() == nullptr) {

@@ -26,7 +26,9 @@ trap cleanup EXIT
 # A display of our own.
 for n in $(seq 90 140); do
   [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >"$services/xvfb.log" 2>&1 &
+  # Many tests talk to this display at once: room for more clients than the
+  # default 256.
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp -maxclients 2048 >"$services/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   export DISPLAY=:$n

@@ -66,7 +66,12 @@ find_player() {
   done
   [ -n "$player" ]
 }
-poll find_player || { echo "FAIL: no player window"; cat "$scratch/zefo.log"; exit 1; }
+if ! poll find_player; then
+  echo "FAIL: no player window"
+  cat "$scratch/zefo.log"
+  xwininfo -root >/dev/null 2>&1 && echo "(the display still answers)" || echo "(the display does not answer now)"
+  exit 1
+fi
 
 # Reads the tree under the player window into:
 #   central_h: height of the child that holds the list, the volume bar and the panel

@@ -78,7 +78,7 @@ std::optional<QByteArray> ChooseDisplayPlatform() {
     chosePlatform = true;
     // Zefo's windows are small: their pixels cost less to send over the
     // connection than through shared memory, for which Qt waits on the X
-    // server before each repaint (the tray icon's frames, five a second).
+    // server before each repaint (the position bar's, once a second).
     if (!IsSet("QT_XCB_NO_MITSHM")) {
       qputenv("QT_XCB_NO_MITSHM", "1");
       choseSharedMemory = true;

@@ -1,6 +1,6 @@
 #include "ui/info_view_x11.h"
 
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 #include "ui/x11_image.h"
 
 #include <QImage>

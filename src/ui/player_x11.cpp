@@ -1,6 +1,6 @@
 #include "ui/player_x11.h"
 
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ui/window_frame.h"
 
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 
 #include <QEvent>
 #include <QGuiApplication>

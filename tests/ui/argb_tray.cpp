@@ -1,6 +1,6 @@
 #include "argb_tray.h"
 
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 
 #include <poll.h>
 
@@ -66,11 +66,9 @@ bool ArgbTray::Start(const QString& display, int screenWidth) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, owner, Atom(c, "_NET_SYSTEM_TRAY_ORIENTATION"), XCB_ATOM_CARDINAL,
                       32, 1, &horizontal);
   xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
-  xcb_get_selection_owner_reply_t* held =
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-  const bool ours = held != nullptr && held->owner == owner;
-  std::free(held);
-  if (!ours) return false;
+  const Freed<xcb_get_selection_owner_reply_t> held(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+  if (!held || held->owner != owner) return false;
   SendClientMessage(c, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, screen->root, Atom(c, "MANAGER"),
                     {XCB_CURRENT_TIME, selection, owner, 0, 0});
   xcb_flush(c);

@@ -9,7 +9,7 @@
 #include "paint_counter.h"
 #include "test_env.h"
 #include "ui/info_view.h"
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 
 #include <gtest/gtest.h>
 

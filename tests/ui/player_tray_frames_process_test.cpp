@@ -12,6 +12,7 @@
 #include "settings/registry.h"
 #include "test_env.h"
 #include "ui/pictures.h"
+#include "ui/x11_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,11 +41,6 @@ constexpr int kFrames = 3;
 
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> Own(Reply* reply) {
-  return {reply, &std::free};
-}
-
 struct IconWindow {
   xcb_window_t id = 0;
   QSize size;
@@ -53,17 +48,18 @@ struct IconWindow {
 };
 
 std::optional<IconWindow> Geometry(xcb_connection_t* c, xcb_window_t id) {
-  auto geometry = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+  const Freed<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
   if (!geometry) return std::nullopt;
   return IconWindow{id, QSize(geometry->width, geometry->height), geometry->depth};
 }
 
 // Zefo's window inside trayer's strip at the top right of the screen.
 std::optional<IconWindow> FindIconOnTrayer(xcb_connection_t* c, test::XSession& x) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_window_t root = RootWindow(c);
   for (const QString& found : x.Xdotool({"search", "--onlyvisible", "--classname", "^zefo$"})) {
     const auto id = static_cast<xcb_window_t>(found.toUInt());
-    auto at = Own(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
+    const Freed<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr));
     if (at && at->dst_y >= 0 && at->dst_y < kTrayHeight && at->dst_x >= kScreenWidth - kTrayWidth)
       return Geometry(c, id);
   }
@@ -73,13 +69,13 @@ std::optional<IconWindow> FindIconOnTrayer(xcb_connection_t* c, test::XSession& 
 // The window's pixels as the server holds them: 32-bit words, with alpha
 // (premultiplied, as painted) on a 32-bit window.
 QImage Capture(xcb_connection_t* c, const IconWindow& icon, QImage::Format format) {
-  auto reply = Own(xcb_get_image_reply(
+  const Freed<xcb_get_image_reply_t> reply(xcb_get_image_reply(
       c,
       xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, icon.id, 0, 0, static_cast<std::uint16_t>(icon.size.width()),
                     static_cast<std::uint16_t>(icon.size.height()), ~0u),
       nullptr));
-  if (!reply || xcb_get_image_data_length(reply.get()) < icon.size.width() * icon.size.height() * 4) return {};
-  return QImage(xcb_get_image_data(reply.get()), icon.size.width(), icon.size.height(), format).copy();
+  if (!reply || xcb_get_image_data_length(reply.reply) < icon.size.width() * icon.size.height() * 4) return {};
+  return QImage(xcb_get_image_data(reply.reply), icon.size.width(), icon.size.height(), format).copy();
 }
 
 // A frame as the tray window paints its icon: fitted into the whole window.

@@ -13,7 +13,7 @@
 #include "ui/opt_window.h"
 #include "ui/player_window.h"
 #include "ui/tag_edit_window.h"
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 
 #include <gtest/gtest.h>
 

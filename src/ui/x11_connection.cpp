@@ -1,4 +1,4 @@
-#include "ui/x11_atom.h"
+#include "ui/x11_connection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -6,7 +6,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace zefo {
@@ -40,24 +39,19 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
+  const Freed<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 std::vector<xcb_atom_t> ReadAtoms(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
   std::vector<xcb_atom_t> atoms;
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr);
-  if (reply == nullptr) return atoms;
-  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  const Freed<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr));
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+    atoms.assign(data, data + xcb_get_property_value_length(reply.reply) / 4);
   }
-  std::free(reply);
   return atoms;
 }
 

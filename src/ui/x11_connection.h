@@ -1,7 +1,8 @@
 #pragma once
 
-// Qt's X11 connection, and looking up atoms and atom lists on a connection,
-// for the code that talks to the X server directly.
+// Qt's X11 connection and what the code that talks to the X server directly
+// does with it: sending its requests, holding replies, the root window, and
+// looking up atoms and atom lists.
 
 #include <xcb/xcb.h>
 

@@ -3,9 +3,9 @@
 // Debian's own command-line decoders on the same files.
 // Usage: bench_engine_decode [runs]
 
-#include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
-#include "playback/engine/rate_converter.h"
+#include "engine/byte_source.h"
+#include "engine/decoder.h"
+#include "engine/rate_converter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // playlist entry costs the engine (create, exact length, seconds, free).
 // Page cache warm.
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 
 #include <benchmark/benchmark.h>
 

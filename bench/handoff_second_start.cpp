@@ -13,7 +13,7 @@
 //   ProcessStart             /bin/true, the floor of any process start
 
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "app/single_instance.h"
 
 #include <benchmark/benchmark.h>

@@ -11,8 +11,8 @@
 // the engine chose.
 
 #include "monitor_recorder.h"
-#include "playback/engine/bass.h"
-#include "playback/engine/engine.h"
+#include "engine/bass.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,8 +2,8 @@
 // delivers exactly the length it reports, and after a seek exactly the rest.
 
 #include "fuzz_check.h"
-#include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
+#include "engine/byte_source.h"
+#include "engine/decoder.h"
 
 #include <cstdint>
 #include <vector>

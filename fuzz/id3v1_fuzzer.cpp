@@ -3,7 +3,7 @@
 // reads back as written; the text and year fields survive their conversions.
 
 #include "fuzz_check.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 
 #include <QByteArray>
 

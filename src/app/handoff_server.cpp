@@ -1,7 +1,7 @@
 #include "app/handoff_server.h"
 
-#include "app/handoff_protocol.h"
-#include "app/peer_credentials.h"
+#include "handoff/handoff_protocol.h"
+#include "handoff/peer_credentials.h"
 
 #include <QFile>
 #include <QSocketNotifier>

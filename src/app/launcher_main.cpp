@@ -4,8 +4,8 @@
 // this program, or in the installed layout's libexec folder), whose
 // libraries take some twenty milliseconds to load.
 
-#include "app/handoff_sender.h"
-#include "app/install_layout.h"
+#include "handoff/handoff_sender.h"
+#include "handoff/install_layout.h"
 #include "settings/paths.h"
 
 #include <QFile>

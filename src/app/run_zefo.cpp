@@ -3,7 +3,7 @@
 #include "app/display.h"
 #include "app/first_run.h"
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "app/personal_dir.h"
 #include "app/quit_on_signals.h"
 #include "app/single_instance.h"

@@ -1,8 +1,8 @@
 #include "app/single_instance.h"
 
 #include "app/display.h"
-#include "app/handoff_sender.h"
-#include "app/instance_lock.h"
+#include "handoff/handoff_sender.h"
+#include "handoff/instance_lock.h"
 #include "app/zefo_application.h"
 #include "settings/io_error.h"
 #include "settings/message_box.h"

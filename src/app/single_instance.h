@@ -4,7 +4,7 @@
 // holds the instance lock for its whole life; a later start hands its command
 // line over to it and ends.
 
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 
 #include <QByteArrayList>
 

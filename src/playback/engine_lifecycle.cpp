@@ -1,6 +1,6 @@
 #include "playback/engine_lifecycle.h"
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 #include "playback/transport.h"
 #include "settings/conversions.h"
 #include "settings/keys.h"

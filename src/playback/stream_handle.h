@@ -3,7 +3,7 @@
 // One stream of the audio engine, owned by whoever holds it: freed when the
 // holder frees it, replaces it or goes away.
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 
 #include <QByteArray>
 

@@ -12,7 +12,7 @@
 // button to the play state, the caption and the tray icon to their signals,
 // and it answers focusRequested.
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 #include "playback/segment_loop.h"
 #include "playback/stream_handle.h"
 #include "playback/track_bar.h"

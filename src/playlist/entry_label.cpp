@@ -2,7 +2,7 @@
 
 #include "playlist/sort_key.h"
 #include "settings/conversions.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "playlist/sort_key.h"
 
-#include "taginfo/tags/cp1251.h"
+#include "tags/cp1251.h"
 
 #include <algorithm>
 #include <numeric>

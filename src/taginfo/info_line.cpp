@@ -1,7 +1,7 @@
 #include "taginfo/info_line.h"
 
 #include "settings/conversions.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 
 #include <algorithm>
 

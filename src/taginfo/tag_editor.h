@@ -8,7 +8,7 @@
 // entry is remembered by its index and its path; a label is written back only
 // while the playlist still holds the edited path at that index.
 
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "ui/dialog_binding.h"
 
 #include "playback/transport.h"
-#include "ui/audire_window.h"
-#include "ui/player_window.h"
-#include "ui/tag_edit_window.h"
+#include "dialogs/audire_window.h"
+#include "player/player_window.h"
+#include "dialogs/tag_edit_window.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "ui/player_deferred_start.h"
 
-#include "app/handoff_sender.h"
+#include "handoff/handoff_sender.h"
 #include "playlist/audio_extensions.h"
 #include "playlist/entry_labelling.h"
 #include "playlist/playback_control.h"

@@ -1,9 +1,9 @@
 // Errors that reach the player's event loop. This test has its own main: the
 // application object under test is the player's own.
 
-#include "app/handoff_client.h"
+#include "handoff/handoff_client.h"
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "app/zefo_application.h"
 #include "settings/io_error.h"
 #include "settings/message_box.h"

@@ -2,7 +2,7 @@
 // a signal asked for shows no box at all but says on standard error what
 // went wrong.
 
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "test_env.h"
 #include "zefo_process.h"
 

@@ -2,7 +2,7 @@
 // one of them is answered, and the player ends up with the file of the last
 // hand-off written.
 
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "test_env.h"
 #include "zefo_process.h"
 

@@ -1,10 +1,10 @@
 // The hand-off transport in one process: HandoffServer on the test's event
 // loop, the sending side on another thread or as a raw socket.
 
-#include "app/handoff_client.h"
-#include "app/handoff_protocol.h"
+#include "handoff/handoff_client.h"
+#include "handoff/handoff_protocol.h"
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "test_env.h"
 #include "zefo_process.h"
 

@@ -1,6 +1,6 @@
 // Where the parts of an installed Zefo find one another, wherever the prefix is.
 
-#include "app/install_layout.h"
+#include "handoff/install_layout.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

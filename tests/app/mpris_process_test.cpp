@@ -3,7 +3,7 @@
 // its signals, and Quit ends it as the Exit command does. Without a session
 // bus it runs as before and says nothing about it.
 
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "private_bus.h"
 #include "test_env.h"
 #include "zefo_process.h"

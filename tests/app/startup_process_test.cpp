@@ -2,8 +2,8 @@
 // own user folders.
 
 #include "app/handoff_server.h"
-#include "app/instance_lock.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_lock.h"
+#include "handoff/instance_paths.h"
 #include "test_env.h"
 #include "zefo_process.h"
 

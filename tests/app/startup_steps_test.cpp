@@ -2,10 +2,10 @@
 // the first run and the personal folder.
 
 #include "app/first_run.h"
-#include "app/handoff_sender.h"
-#include "app/instance_lock.h"
+#include "handoff/handoff_sender.h"
+#include "handoff/instance_lock.h"
 #include "app/personal_dir.h"
-#include "app/replace_file.h"
+#include "handoff/replace_file.h"
 #include "settings/keys.h"
 #include "settings/message_box.h"
 #include "settings/registry.h"

@@ -1,6 +1,6 @@
 #include "zefo_process.h"
 
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // reading who holds the instance lock.
 
 #include "app/handoff_server.h"
-#include "app/instance_lock.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_lock.h"
+#include "handoff/instance_paths.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,8 +4,8 @@
 // every call returns in bounded time.
 
 #include "engine_support.h"
-#include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
+#include "engine/byte_source.h"
+#include "engine/decoder.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // driver, with a short idle delay so that the tests need not wait long.
 
 #include "engine_support.h"
-#include "playback/engine/engine.h"
+#include "engine/engine.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

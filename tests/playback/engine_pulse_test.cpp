@@ -6,7 +6,7 @@
 
 #include "engine_support.h"
 #include "monitor_recorder.h"
-#include "playback/engine/engine.h"
+#include "engine/engine.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // file or from memory.
 
 #include "engine_support.h"
-#include "playback/engine/byte_source.h"
+#include "engine/byte_source.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine_support.h"
 
-#include "playback/engine/byte_source.h"
-#include "playback/engine/decoder.h"
+#include "engine/byte_source.h"
+#include "engine/decoder.h"
 
 #include <thread>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 
 #include <QByteArray>
 #include <QString>

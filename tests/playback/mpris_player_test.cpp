@@ -2,8 +2,8 @@
 // which commands each state allows, what the commands do, seeking, the
 // track's metadata and what is reported as changed.
 
-#include "playback/mpris/media_commands.h"
-#include "playback/mpris/mpris_player.h"
+#include "mpris/media_commands.h"
+#include "mpris/mpris_player.h"
 #include "playlist/file_url.h"
 #include "test_env.h"
 #include "transport_harness.h"

@@ -3,7 +3,7 @@
 // A Transport on a real playlist, info line and engine (SDL's dummy driver),
 // with its position timer stopped so that a test ticks it by hand.
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 #include "playback/engine_lifecycle.h"
 #include "playback/entry_labeller.h"
 #include "playback/transport.h"

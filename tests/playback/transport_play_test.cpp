@@ -1,7 +1,7 @@
 #include "transport_harness.h"
 
-#include "playback/engine/engine.h"
-#include "playback/engine/stream.h"
+#include "engine/engine.h"
+#include "engine/stream.h"
 #include "test_env.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ordinary_user.h"
 #include "playback/entry_labeller.h"
 #include "playlist/entry_label.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

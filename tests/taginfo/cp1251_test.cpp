@@ -1,5 +1,5 @@
 #include "python_runner.h"
-#include "taginfo/tags/cp1251.h"
+#include "tags/cp1251.h"
 
 #include <gtest/gtest.h>
 

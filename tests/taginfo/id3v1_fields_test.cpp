@@ -1,6 +1,6 @@
 #include "tag_builder.h"
-#include "taginfo/tags/cp1251.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/cp1251.h"
+#include "tags/id3v1.h"
 
 #include <gtest/gtest.h>
 

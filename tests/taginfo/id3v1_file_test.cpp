@@ -1,7 +1,7 @@
 #include "file_size_limit.h"
 #include "settings/io_error.h"
 #include "tag_builder.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

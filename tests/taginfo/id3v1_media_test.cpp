@@ -1,6 +1,6 @@
 // Tags of real MP3 files made by Debian's tools.
 
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Tags written here, read back by another program's ID3v1 reader (mutagen).
 
 #include "mutagen_reader.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 
 #include <QByteArray>
 

@@ -12,7 +12,7 @@
 #include "tag_builder.h"
 #include "taginfo/info_line.h"
 #include "taginfo/tag_editor.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "argb_tray.h"
 
-#include "ui/x11_connection.h"
+#include "x11/x11_connection.h"
 
 #include <poll.h>
 

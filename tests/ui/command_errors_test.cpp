@@ -8,16 +8,16 @@
 // of one file) with EIO while the test says so; every other read of the file,
 // the decoder's among them, goes through.
 
-#include "app/handoff_client.h"
+#include "handoff/handoff_client.h"
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "player_test_support.h"
 #include "playlist/playlist_model.h"
 #include "test_env.h"
 #include "ui/main_windows.h"
-#include "ui/opt_window.h"
-#include "ui/player_window.h"
-#include "ui/tag_edit_window.h"
+#include "dialogs/opt_window.h"
+#include "player/player_window.h"
+#include "dialogs/tag_edit_window.h"
 
 #include <gtest/gtest.h>
 

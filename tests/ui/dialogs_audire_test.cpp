@@ -2,10 +2,10 @@
 // it opens, and the state it hands back.
 
 #include "test_env.h"
-#include "ui/audire_window.h"
+#include "dialogs/audire_window.h"
 
 #include "control_places.h"
-#include "ui/screen_centre.h"
+#include "widgets/screen_centre.h"
 #include <gtest/gtest.h>
 
 #include <QCheckBox>

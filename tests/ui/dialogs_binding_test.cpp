@@ -4,13 +4,13 @@
 
 #include "settings/message_box.h"
 #include "test_env.h"
-#include "ui/audire_window.h"
+#include "dialogs/audire_window.h"
 #include "ui/dialog_binding.h"
-#include "ui/info_view.h"
-#include "ui/opt_window.h"
-#include "ui/player_actions.h"
-#include "ui/player_window.h"
-#include "ui/tag_edit_window.h"
+#include "widgets/info_view.h"
+#include "dialogs/opt_window.h"
+#include "player/player_actions.h"
+#include "player/player_window.h"
+#include "dialogs/tag_edit_window.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // each way of closing it writes.
 
 #include "playback/entry_labeller.h"
-#include "ui/tag_edit_window.h"
+#include "dialogs/tag_edit_window.h"
 
 #include "control_places.h"
 #include "playlist/playlist_model.h"
 #include "settings/message_box.h"
 #include "taginfo/info_line.h"
-#include "taginfo/tags/id3v1.h"
+#include "tags/id3v1.h"
 #include "test_env.h"
-#include "ui/drop_down_list.h"
-#include "ui/screen_centre.h"
+#include "widgets/drop_down_list.h"
+#include "widgets/screen_centre.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "test_env.h"
 #include "transport_harness.h"
-#include "ui/audire_window.h"
+#include "dialogs/audire_window.h"
 #include "ui/dialog_binding.h"
-#include "ui/tag_edit_window.h"
+#include "dialogs/tag_edit_window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // A stand-in for the player window: a top-level window with a list child and
 // a 71-pixel tool panel, laid out as the player window lays itself out.
 
-#include "ui/player_window_port.h"
+#include "dialogs/player_window_port.h"
 
 #include <QStringList>
 #include <QWidget>

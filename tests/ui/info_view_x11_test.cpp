@@ -8,8 +8,8 @@
 #include "taginfo/info_view_paint.h"
 #include "paint_counter.h"
 #include "test_env.h"
-#include "ui/info_view.h"
-#include "ui/x11_connection.h"
+#include "widgets/info_view.h"
+#include "x11/x11_connection.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "fresh_desktop.h"
 #include "test_env.h"
-#include "ui/opt_window.h"
+#include "dialogs/opt_window.h"
 
 #include <gtest/gtest.h>
 

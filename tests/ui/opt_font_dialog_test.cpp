@@ -2,12 +2,12 @@
 // the program's language, opened on the list's font and closed with OK.
 
 #include "test_env.h"
-#include "ui/opt_window.h"
+#include "dialogs/opt_window.h"
 
 #include "fake_player_window.h"
 #include "settings/keys.h"
 #include "settings/registry.h"
-#include "ui/player_list_view.h"
+#include "player/player_list_view.h"
 
 #include <gtest/gtest.h>
 

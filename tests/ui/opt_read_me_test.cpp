@@ -2,12 +2,12 @@
 // stand-in xdg-open first in PATH answers as the desktop would.
 
 #include "test_env.h"
-#include "ui/opt_window.h"
+#include "dialogs/opt_window.h"
 
 #include "settings/message_box.h"
 #include "settings/paths.h"
-#include "ui/credits.h"
-#include "ui/read_me.h"
+#include "dialogs/credits.h"
+#include "dialogs/read_me.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // position, its indicator, the read-me's place and the playlist font choice.
 
 #include "test_env.h"
-#include "ui/buffer_setting.h"
-#include "ui/design_font.h"
-#include "ui/playlist_font.h"
-#include "ui/read_me.h"
+#include "dialogs/buffer_setting.h"
+#include "widgets/design_font.h"
+#include "dialogs/playlist_font.h"
+#include "dialogs/read_me.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "test_env.h"
-#include "ui/opt_window.h"
+#include "dialogs/opt_window.h"
 
 #include "fake_player_window.h"
 #include "settings/keys.h"
 #include "settings/message_box.h"
 #include "settings/paths.h"
 #include "settings/registry.h"
-#include "ui/bevel.h"
-#include "ui/buffer_setting.h"
-#include "ui/credits.h"
-#include "ui/read_me.h"
+#include "widgets/bevel.h"
+#include "dialogs/buffer_setting.h"
+#include "dialogs/credits.h"
+#include "dialogs/read_me.h"
 
 #include <gtest/gtest.h>
 

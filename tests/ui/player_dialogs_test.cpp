@@ -3,7 +3,7 @@
 // existing list without a question. The test types a name and presses Enter.
 
 #include "test_env.h"
-#include "ui/player_dialogs.h"
+#include "player/player_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_model.h"
 #include "test_env.h"
-#include "ui/opt_window.h"
-#include "ui/player_list_view.h"
-#include "ui/player_window.h"
+#include "dialogs/opt_window.h"
+#include "player/player_list_view.h"
+#include "player/player_window.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "settings/conversions.h"
 #include "settings/keys.h"
 #include "settings/registry.h"
-#include "ui/player_geometry.h"
-#include "ui/player_layout.h"
-#include "ui/player_settings.h"
-#include "ui/tray_animation.h"
+#include "player/player_geometry.h"
+#include "player/player_layout.h"
+#include "player/player_settings.h"
+#include "tray/tray_animation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // shortcut, picture and the handler it runs.
 
 #include "test_env.h"
-#include "ui/opt_window.h"
-#include "ui/pictures.h"
-#include "ui/player_actions.h"
-#include "ui/player_window.h"
+#include "dialogs/opt_window.h"
+#include "widgets/pictures.h"
+#include "player/player_actions.h"
+#include "player/player_window.h"
 
 #include <gtest/gtest.h>
 

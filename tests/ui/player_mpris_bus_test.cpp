@@ -4,14 +4,14 @@
 // here, and the signals watched with dbus-monitor.
 
 #include "player_test_support.h"
-#include "playback/mpris/mpris_service.h"
+#include "mpris/mpris_service.h"
 #include "playlist/file_url.h"
 #include "private_bus.h"
 #include "settings/keys.h"
 #include "settings/registry.h"
 #include "test_env.h"
 #include "ui/main_windows.h"
-#include "ui/player_window.h"
+#include "player/player_window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "screenshot_file.h"
 #include "settings/keys.h"
 #include "settings/registry.h"
-#include "ui/opt_window.h"
-#include "ui/player_window.h"
-#include "ui/tray_icon.h"
+#include "dialogs/opt_window.h"
+#include "player/player_window.h"
+#include "tray/tray_icon.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // destruction with the hand-off reaching the player window.
 
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "playback/entry_labeller.h"
 #include "player_test_support.h"
 #include "playlist/playback_control.h"
@@ -13,14 +13,14 @@
 #include "settings/paths.h"
 #include "settings/registry.h"
 #include "test_env.h"
-#include "ui/audire_window.h"
+#include "dialogs/audire_window.h"
 #include "ui/main_windows.h"
-#include "ui/opt_window.h"
+#include "dialogs/opt_window.h"
 #include "ui/player_deferred_start.h"
-#include "ui/player_window.h"
-#include "ui/splash_window.h"
-#include "ui/tag_edit_window.h"
-#include "ui/tray_icon.h"
+#include "player/player_window.h"
+#include "dialogs/splash_window.h"
+#include "dialogs/tag_edit_window.h"
+#include "tray/tray_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // values, recorded message boxes and dialogs answered by the test.
 
 #include "settings/message_box.h"
-#include "ui/player_dialogs.h"
+#include "player/player_dialogs.h"
 
 #include <QList>
 #include <QString>

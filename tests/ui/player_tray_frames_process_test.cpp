@@ -11,8 +11,8 @@
 #include "settings/keys.h"
 #include "settings/registry.h"
 #include "test_env.h"
-#include "ui/pictures.h"
-#include "ui/x11_connection.h"
+#include "widgets/pictures.h"
+#include "x11/x11_connection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The player window built for real (offscreen): its controls, menus, tool
 // bar and tray menu, show and hide, and the settings of its creation and exit.
 
-#include "playback/engine/bass.h"
+#include "engine/bass.h"
 #include "player_test_support.h"
 #include "playlist/playlist_commands.h"
 #include "settings/keys.h"
 #include "settings/registry.h"
 #include "test_env.h"
-#include "ui/info_view.h"
-#include "ui/opt_window.h"
-#include "ui/pictures.h"
-#include "ui/player_actions.h"
-#include "ui/player_list_view.h"
-#include "ui/player_slider.h"
-#include "ui/player_window.h"
-#include "ui/tray_icon.h"
+#include "widgets/info_view.h"
+#include "dialogs/opt_window.h"
+#include "widgets/pictures.h"
+#include "player/player_actions.h"
+#include "player/player_list_view.h"
+#include "widgets/player_slider.h"
+#include "player/player_window.h"
+#include "tray/tray_icon.h"
 
 #include <gtest/gtest.h>
 

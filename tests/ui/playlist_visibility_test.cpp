@@ -1,4 +1,4 @@
-#include "ui/playlist_visibility.h"
+#include "dialogs/playlist_visibility.h"
 
 #include <gtest/gtest.h>
 

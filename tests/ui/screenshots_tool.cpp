@@ -2,9 +2,9 @@
 // first argument, so that anyone can see what they look like.
 
 #include "screenshot_file.h"
-#include "ui/opt_window.h"
-#include "ui/pictures.h"
-#include "ui/splash_window.h"
+#include "dialogs/opt_window.h"
+#include "widgets/pictures.h"
+#include "dialogs/splash_window.h"
 
 #include <QApplication>
 #include <QFontDialog>

@@ -4,13 +4,13 @@
 // entry that plays is the selected one.
 
 #include "app/handoff_server.h"
-#include "app/instance_paths.h"
+#include "handoff/instance_paths.h"
 #include "player_test_support.h"
 #include "settings/paths.h"
 #include "test_env.h"
 #include "ui/main_windows.h"
-#include "ui/player_window.h"
-#include "ui/splash_window.h"
+#include "player/player_window.h"
+#include "dialogs/splash_window.h"
 
 #include <gtest/gtest.h>
 

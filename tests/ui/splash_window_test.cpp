@@ -1,9 +1,9 @@
-#include "ui/splash_window.h"
+#include "dialogs/splash_window.h"
 
 #include "paint_counter.h"
 #include "test_env.h"
-#include "ui/bevel.h"
-#include "ui/screen_centre.h"
+#include "widgets/bevel.h"
+#include "widgets/screen_centre.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "settings/paths.h"
 #include "settings/registry.h"
 #include "test_env.h"
-#include "ui/audire_window.h"
+#include "dialogs/audire_window.h"
 #include "ui/main_windows.h"
-#include "ui/opt_window.h"
-#include "ui/player_window.h"
-#include "ui/tag_edit_window.h"
-#include "ui/x11_connection.h"
+#include "dialogs/opt_window.h"
+#include "player/player_window.h"
+#include "dialogs/tag_edit_window.h"
+#include "x11/x11_connection.h"
 
 #include <gtest/gtest.h>
 

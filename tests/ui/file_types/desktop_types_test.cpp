@@ -4,10 +4,10 @@
 #include "fresh_desktop.h"
 #include "ordinary_user.h"
 #include "test_env.h"
-#include "ui/file_types/default_application.h"
-#include "ui/file_types/desktop_files.h"
-#include "ui/file_types/desktop_types.h"
-#include "ui/file_types/file_type_names.h"
+#include "file_types/default_application.h"
+#include "file_types/desktop_files.h"
+#include "file_types/desktop_types.h"
+#include "file_types/file_type_names.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "fresh_desktop.h"
 #include "settings/registry.h"
 #include "test_env.h"
-#include "ui/file_types/file_type_names.h"
+#include "file_types/file_type_names.h"
 
 #include <gtest/gtest.h>
 

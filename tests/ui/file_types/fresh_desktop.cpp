@@ -2,8 +2,8 @@
 
 #include "settings/registry.h"
 #include "test_env.h"
-#include "ui/file_types/ext_mime_type.h"
-#include "ui/file_types/root_switch.h"
+#include "file_types/ext_mime_type.h"
+#include "file_types/root_switch.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // programs their desktop entries start, another player that the system
 // makes the default for the audio types, and xdg-mime run in them.
 
-#include "ui/file_types/file_associations.h"
-#include "ui/file_types/xdg_dirs.h"
+#include "file_types/file_associations.h"
+#include "file_types/xdg_dirs.h"
 
 #include <QByteArray>
 #include <QString>

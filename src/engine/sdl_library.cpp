@@ -1,0 +1,48 @@
+#include "engine/sdl_library.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace zefo::engine {
+namespace {
+
+// The soname the development package links against.
+constexpr const char* kSoname = "libSDL2-2.0.so.0";
+
+template <typename Function>
+bool Resolve(void* handle, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(handle, name));
+  return function != nullptr;
+}
+
+bool Load(SdlLibrary& sdl) {
+  void* handle = ::dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return false;
+  // Opened for the life of the process: its threads may run until the exit.
+  return Resolve(handle, "SDL_SetHint", sdl.SetHint) && Resolve(handle, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+         Resolve(handle, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
+         Resolve(handle, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
+         Resolve(handle, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
+         Resolve(handle, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+         Resolve(handle, "SDL_GetCurrentAudioDriver", sdl.GetCurrentAudioDriver) &&
+         Resolve(handle, "SDL_NewAudioStream", sdl.NewAudioStream) &&
+         Resolve(handle, "SDL_FreeAudioStream", sdl.FreeAudioStream) &&
+         Resolve(handle, "SDL_AudioStreamPut", sdl.AudioStreamPut) &&
+         Resolve(handle, "SDL_AudioStreamGet", sdl.AudioStreamGet) &&
+         Resolve(handle, "SDL_AudioStreamAvailable", sdl.AudioStreamAvailable) &&
+         Resolve(handle, "SDL_AudioStreamFlush", sdl.AudioStreamFlush) &&
+         Resolve(handle, "SDL_AudioStreamClear", sdl.AudioStreamClear);
+}
+
+}  // namespace
+
+const SdlLibrary* Sdl() {
+  static SdlLibrary sdl;
+  static bool loaded = false;
+  static std::once_flag once;
+  std::call_once(once, [] { loaded = Load(sdl); });
+  return loaded ? &sdl : nullptr;
+}
+
+}  // namespace zefo::engine

@@ -1,0 +1,14 @@
+#pragma once
+
+// WAV through libsndfile.
+
+#include "engine/decoder.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zefo::engine {
+
+std::unique_ptr<Decoder> OpenWaveDecoder(std::unique_ptr<ByteSource> source);
+
+}  // namespace zefo::engine

@@ -1,0 +1,109 @@
+#include "file_types/desktop_files.h"
+
+#include "settings/atomic_file.h"
+#include "settings/logging.h"
+#include "file_types/default_application.h"
+#include "file_types/file_type_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zefo {
+namespace {
+
+QByteArray Resource(const QString& name) {
+  QFile file(QStringLiteral(":/zefo/desktop/") + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool FoundInSystem(const XdgDirs& dirs, const QString& relative) {
+  for (const QString& dir : dirs.dataDirs) {
+    if (QFileInfo::exists(dir + u'/' + relative)) return true;
+  }
+  return false;
+}
+
+// Writes `bytes` to `path` (mode 0644) unless it holds them already; true
+// when the file changed.
+bool WriteIfDifferent(const QString& path, const QByteArray& bytes) {
+  const FileContents old = ReadWholeFile(path);
+  if (old.status == FileContents::Status::Read && old.bytes == bytes) return false;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !ReplaceFileAtomically(path, bytes, nullptr)) {
+    qCWarning(LogDesktop, "cannot write %s", qPrintable(path));
+    return false;
+  }
+  ::chmod(QFile::encodeName(path).constData(), 0644);
+  return true;
+}
+
+// Runs update-mime-database on the user's MIME folder and waits for it.
+void UpdateMimeDatabase(const QString& mimeDir) {
+  const QByteArray tool = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("update-mime-database")));
+  if (tool.isEmpty()) return;
+  const QByteArray dir = QFile::encodeName(mimeDir);
+  const pid_t child = ::fork();
+  if (child < 0) return;
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    ::execl(tool.constData(), tool.constData(), dir.constData(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+QString ExecQuoted(const QString& exePath) {
+  static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+  bool quote = false;
+  for (QChar c : exePath) quote = quote || kReserved.contains(c);
+  QString program = exePath;
+  if (quote) {
+    program.clear();
+    for (QChar c : exePath) {
+      if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') program += u'\\';
+      program += c;
+    }
+    program = u'"' + program + u'"';
+  }
+  // The value's own escapes come on top: a backslash is written twice, and
+  // a percent sign, which starts a field code, twice as well.
+  program.replace(u'\\', QStringLiteral("\\\\"));
+  program.replace(u'%', QStringLiteral("%%"));
+  return program;
+}
+
+QByteArray DesktopEntryText(const QString& exePath) {
+  QByteArray text = Resource(QStringLiteral("zefo.desktop.in"));
+  text.replace("@ZEFO_EXEC@", ExecQuoted(exePath).toUtf8());
+  return text;
+}
+
+void EnsureDesktopFiles(const XdgDirs& dirs, const QString& exePath) {
+  if (exePath.isEmpty()) return;
+  const QString found = FindDesktopEntry(dirs, kDesktopEntryId);
+  QFile entry(found);
+  if (found.isEmpty() || !entry.open(QIODevice::ReadOnly) || ExecProgram(entry.read(1 << 20)) != exePath)
+    WriteIfDifferent(dirs.dataHome + QStringLiteral("/applications/") + kDesktopEntryId, DesktopEntryText(exePath));
+
+  const QString package = QStringLiteral("mime/packages/") + kMimePackageName;
+  if (!FoundInSystem(dirs, package) &&
+      WriteIfDifferent(dirs.dataHome + u'/' + package, Resource(kMimePackageName)))
+    UpdateMimeDatabase(dirs.dataHome + QStringLiteral("/mime"));
+
+  const QString icon = QStringLiteral("icons/hicolor/scalable/apps/zefo.svg");
+  if (!FoundInSystem(dirs, icon)) WriteIfDifferent(dirs.dataHome + u'/' + icon, Resource(QStringLiteral("zefo.svg")));
+}
+
+}  // namespace zefo

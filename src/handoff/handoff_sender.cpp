@@ -1,0 +1,78 @@
+#include "handoff/handoff_sender.h"
+
+#include "handoff/handoff_client.h"
+#include "handoff/handoff_protocol.h"
+#include "handoff/instance_lock.h"
+#include "handoff/replace_file.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zefo {
+
+bool IsPlaylistParam(const QByteArray& path) { return path.toUpper().contains(".PLF"); }
+
+std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files) {
+  for (const QByteArray& path : files) {
+    if (IsPlaylistParam(path)) continue;
+    if (path.contains('\r') || path.contains('\n') || path.contains('\x1a')) return path;
+  }
+  return std::nullopt;
+}
+
+QByteArray HandoffText(const QByteArrayList& files) {
+  QByteArray text;
+  for (const QByteArray& path : files) {
+    if (!IsPlaylistParam(path)) {
+      text += path + "\r\n";
+      continue;
+    }
+    QFile playlist(QFile::decodeName(path));
+    if (!playlist.open(QIODevice::ReadOnly)) continue;
+    QByteArray lines = playlist.readAll();
+    if (const qsizetype end = lines.indexOf('\x1a'); end >= 0) lines.truncate(end);
+    if (!lines.isEmpty() && !lines.endsWith('\n')) lines += "\r\n";
+    text += lines;
+  }
+  return text;
+}
+
+int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files) {
+  const QByteArray handoff = QFile::encodeName(paths.handoff);
+  if (handoff.isEmpty()) return ENOENT;
+  if (files.size() == 1 && IsPlaylistParam(files.first())) {
+    ReplaceFileWithCopyOf(handoff, files.first());
+    return 0;
+  }
+  return ReplaceFileWith(handoff, HandoffText(files));
+}
+
+void NotifyAndWait(const InstancePaths& paths) {
+  switch (NotifyRunningInstance(QFile::encodeName(paths.socket), kHandoffReplyTimeoutMs)) {
+    case NotifyResult::NoReply:
+      std::fprintf(stderr, "zefo: the running player did not answer the hand-off\n");
+      break;
+    case NotifyResult::ForeignReceiver:
+      std::fprintf(stderr, "zefo: %s belongs to another user; nothing was sent\n", qPrintable(paths.socket));
+      break;
+    case NotifyResult::NoReceiver:
+    case NotifyResult::Replied:
+      break;
+  }
+}
+
+std::optional<int> TryQuickHandOff(const InstancePaths& paths, const QByteArrayList& files) {
+  if (files.isEmpty() || PathThatDoesNotFit(files)) return std::nullopt;
+  {
+    // A probe only: when it takes the lock, it lets go at once for the player.
+    InstanceLock probe;
+    if (probe.Acquire(paths.lock) != InstanceLock::State::HeldElsewhere) return std::nullopt;
+  }
+  if (WriteHandoffFile(paths, files) != 0) return std::nullopt;
+  NotifyAndWait(paths);
+  return 0;
+}
+
+}  // namespace zefo

@@ -1,0 +1,38 @@
+#include "mpris/media_commands.h"
+
+#include "playback/transport.h"
+
+namespace zefo {
+
+void RunMediaCommand(MediaCommand command, Transport& transport) {
+  const bool playing = transport.PlayImageIndex() != 0;
+  switch (command) {
+    case MediaCommand::PlayPause: transport.xPlayOrPauseClick(); break;
+    case MediaCommand::Play:
+      if (!playing) transport.xPlayOrPauseClick();
+      break;
+    case MediaCommand::Pause:
+      if (playing) transport.xPlayOrPauseClick();
+      break;
+    case MediaCommand::Stop: transport.xStopClick(); break;
+    case MediaCommand::Next: transport.xGoNextClick(); break;
+    case MediaCommand::Previous: transport.xGoBackClick(); break;
+  }
+}
+
+std::span<const MediaKey> MediaKeys() {
+  static constexpr MediaKey kKeys[] = {
+      {Qt::Key_MediaPlay, MediaCommand::PlayPause}, {Qt::Key_MediaTogglePlayPause, MediaCommand::PlayPause},
+      {Qt::Key_MediaPause, MediaCommand::Pause},    {Qt::Key_MediaStop, MediaCommand::Stop},
+      {Qt::Key_MediaNext, MediaCommand::Next},      {Qt::Key_MediaPrevious, MediaCommand::Previous},
+  };
+  return kKeys;
+}
+
+std::optional<MediaCommand> MediaKeyCommand(int key) {
+  for (const MediaKey& mediaKey : MediaKeys())
+    if (mediaKey.key == key) return mediaKey.command;
+  return std::nullopt;
+}
+
+}  // namespace zefo

@@ -1,0 +1,243 @@
+#include "mpris/mpris_player.h"
+
+#include "engine/bass.h"
+#include "mpris/media_commands.h"
+#include "mpris/track_metadata.h"
+#include "playback/transport.h"
+#include "playlist/file_url.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/playlist_model.h"
+#include "settings/message_box.h"
+
+#include <QMetaObject>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zefo {
+
+namespace {
+
+constexpr double kMicroseconds = 1e6;
+
+const QString kPlaybackStatus = QStringLiteral("PlaybackStatus");
+const QString kLoopStatus = QStringLiteral("LoopStatus");
+const QString kShuffle = QStringLiteral("Shuffle");
+const QString kVolume = QStringLiteral("Volume");
+const QString kMetadata = QStringLiteral("Metadata");
+const QString kCanGoNext = QStringLiteral("CanGoNext");
+const QString kCanGoPrevious = QStringLiteral("CanGoPrevious");
+const QString kCanPlay = QStringLiteral("CanPlay");
+const QString kCanPause = QStringLiteral("CanPause");
+const QString kCanSeek = QStringLiteral("CanSeek");
+
+qint64 ToMicroseconds(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return 0;
+  return std::llround(static_cast<double>(seconds) * kMicroseconds);
+}
+
+}  // namespace
+
+MprisPlayer::MprisPlayer(Transport& transport, PlaylistModel& playlist, Hooks hooks, QObject* parent)
+    : QObject(parent), transport_(transport), playlist_(playlist), hooks_(std::move(hooks)) {
+  connect(&transport_, &Transport::trackChanged, this, [this] {
+    RebuildMetadata();
+    // A new track starts where it starts; no jump to report.
+    seekPending_ = false;
+    Changed();
+  });
+  connect(&transport_, &Transport::seeked, this, [this] {
+    ++seeks_;
+    seekPending_ = true;
+    Changed();
+  });
+  connect(&transport_, &Transport::playStateChanged, this, &MprisPlayer::Changed);
+  connect(&transport_, &Transport::autoRepeatChanged, this, &MprisPlayer::Changed);
+  connect(&transport_, &Transport::mixPLChanged, this, &MprisPlayer::Changed);
+  connect(&transport_.Volu(), &TrackBar::positionChanged, this, &MprisPlayer::Changed);
+  connect(&transport_.Poz(), &TrackBar::enabledChanged, this, &MprisPlayer::Changed);
+  connect(&playlist_, &PlaylistModel::selectedIndexChanged, this, &MprisPlayer::Changed);
+  connect(&playlist_, &QAbstractItemModel::rowsInserted, this, &MprisPlayer::Changed);
+  connect(&playlist_, &QAbstractItemModel::rowsRemoved, this, &MprisPlayer::Changed);
+  connect(&playlist_, &QAbstractItemModel::rowsMoved, this, &MprisPlayer::Changed);
+  connect(&playlist_, &QAbstractItemModel::modelReset, this, &MprisPlayer::Changed);
+  connect(&playlist_, &QAbstractItemModel::layoutChanged, this, &MprisPlayer::Changed);
+  RebuildMetadata();
+  reported_ = SignalledProperties();
+}
+
+QStringList MprisPlayer::SupportedMimeTypes() {
+  // As the desktop entry declares them.
+  return {QStringLiteral("audio/mpeg"),         QStringLiteral("audio/mp2"),   QStringLiteral("audio/ogg"),
+          QStringLiteral("audio/x-vorbis+ogg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/x-zefo-playlist")};
+}
+
+void MprisPlayer::Raise() {
+  if (hooks_.raise) RunGuarded(hooks_.raise);
+}
+
+void MprisPlayer::Quit() {
+  if (hooks_.quit) RunGuarded(hooks_.quit);
+}
+
+void MprisPlayer::Run(MediaCommand command) {
+  RunGuarded([this, command] { RunMediaCommand(command, transport_); });
+}
+
+void MprisPlayer::Next() { Run(MediaCommand::Next); }
+
+void MprisPlayer::Previous() { Run(MediaCommand::Previous); }
+
+void MprisPlayer::Pause() { Run(MediaCommand::Pause); }
+
+void MprisPlayer::PlayPause() { Run(MediaCommand::PlayPause); }
+
+void MprisPlayer::Stop() { Run(MediaCommand::Stop); }
+
+void MprisPlayer::Play() { Run(MediaCommand::Play); }
+
+void MprisPlayer::Seek(qint64 offset) {
+  if (!CanSeek()) return;
+  const qint64 target = Position() + offset;
+  if (target > Length()) {
+    Next();
+    return;
+  }
+  SeekTo(std::max<qint64>(0, target));
+}
+
+void MprisPlayer::SetPosition(const QDBusObjectPath& track, qint64 position) {
+  if (!CanSeek() || track != TrackId() || position < 0 || position > Length()) return;
+  SeekTo(position);
+}
+
+void MprisPlayer::SeekTo(qint64 position) {
+  RunGuarded([this, position] {
+    TrackBar& poz = transport_.Poz();
+    const quint64 before = seeks_;
+    // The position bar holds whole seconds; moving it seeks a paused track.
+    poz.SetPosition(static_cast<int>(std::llround(static_cast<double>(position) / kMicroseconds)));
+    if (seeks_ == before) transport_.SeekToSlider();
+  });
+}
+
+void MprisPlayer::OpenUri(const QString& uri) {
+  const std::optional<QByteArray> path = LocalFilePath(QUrl(uri));
+  if (path) RunGuarded([this, &path] { ReceiveFile(playlist_, transport_, *path); });
+}
+
+bool MprisPlayer::CanOpenUri(const QString& uri) { return LocalFilePath(QUrl(uri)).has_value(); }
+
+QString MprisPlayer::PlaybackStatus() const {
+  if (transport_.PlayImageIndex() != 0) return QStringLiteral("Playing");
+  if (transport_.Paused() && HasTrack()) return QStringLiteral("Paused");
+  return QStringLiteral("Stopped");
+}
+
+QString MprisPlayer::LoopStatus() const {
+  return transport_.AutoRepeat() ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+
+void MprisPlayer::SetLoopStatus(const QString& status) {
+  if (status == QLatin1String("None"))
+    transport_.SetAutoRepeat(false);
+  else if (status == QLatin1String("Playlist"))
+    transport_.SetAutoRepeat(true);
+}
+
+bool MprisPlayer::Shuffle() const { return transport_.MixPL(); }
+
+void MprisPlayer::SetShuffle(bool shuffle) { transport_.SetMixPL(shuffle); }
+
+double MprisPlayer::Volume() const { return (100 - transport_.Volu().Position()) / 100.0; }
+
+void MprisPlayer::SetVolume(double volume) {
+  if (std::isnan(volume)) return;
+  const double held = std::clamp(volume, 0.0, 1.0);
+  transport_.Volu().SetPosition(100 - static_cast<int>(std::lround(held * 100)));
+}
+
+qint64 MprisPlayer::Position() const {
+  if (!HasTrack()) return 0;
+  const HSTREAM chan = transport_.Chan();
+  return ToMicroseconds(BASS_ChannelBytes2Seconds(chan, BASS_ChannelGetPosition(chan)));
+}
+
+qint64 MprisPlayer::Length() const {
+  if (!HasTrack()) return 0;
+  const HSTREAM chan = transport_.Chan();
+  return ToMicroseconds(BASS_ChannelBytes2Seconds(chan, BASS_StreamGetLength(chan)));
+}
+
+bool MprisPlayer::HasTrack() const { return !transport_.PlayingPath().isEmpty(); }
+
+bool MprisPlayer::CanGoNext() const {
+  return playlist_.SelectedIndex() < playlist_.Count() - 1 || HasTrack();
+}
+
+bool MprisPlayer::CanGoPrevious() const { return playlist_.SelectedIndex() > 0 || HasTrack(); }
+
+bool MprisPlayer::CanPlay() const {
+  const int selected = playlist_.SelectedIndex();
+  return CanPause() || (selected >= 0 && selected < playlist_.Count());
+}
+
+bool MprisPlayer::CanPause() const {
+  return !playlist_.IsEmpty() && (transport_.PlayImageIndex() != 0 || (transport_.Paused() && HasTrack()));
+}
+
+bool MprisPlayer::CanSeek() const { return HasTrack() && transport_.Poz().Enabled(); }
+
+QDBusObjectPath MprisPlayer::TrackId() const {
+  if (!HasTrack()) return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+  return QDBusObjectPath(QStringLiteral("/zefo/track/%1").arg(trackNumber_));
+}
+
+QVariantMap MprisPlayer::SignalledProperties() const {
+  return {{kPlaybackStatus, PlaybackStatus()},
+          {kLoopStatus, LoopStatus()},
+          {kShuffle, Shuffle()},
+          {kVolume, Volume()},
+          {kMetadata, metadata_},
+          {kCanGoNext, CanGoNext()},
+          {kCanGoPrevious, CanGoPrevious()},
+          {kCanPlay, CanPlay()},
+          {kCanPause, CanPause()},
+          {kCanSeek, CanSeek()}};
+}
+
+void MprisPlayer::RebuildMetadata() {
+  metadataPath_ = transport_.PlayingPath();
+  if (metadataPath_.isEmpty()) {
+    metadata_.clear();
+    return;
+  }
+  ++trackNumber_;
+  metadata_ = TrackMetadata(metadataPath_, Length(), TrackId());
+}
+
+void MprisPlayer::Changed() {
+  if (reportPending_) return;
+  reportPending_ = true;
+  QMetaObject::invokeMethod(this, &MprisPlayer::Report, Qt::QueuedConnection);
+}
+
+void MprisPlayer::Report() {
+  reportPending_ = false;
+  // A PlayFile that failed after its stream started did not say so.
+  if (transport_.PlayingPath() != metadataPath_) RebuildMetadata();
+  const QVariantMap now = SignalledProperties();
+  QVariantMap changed;
+  for (auto it = now.cbegin(); it != now.cend(); ++it) {
+    if (reported_.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
+  }
+  reported_ = now;
+  if (!changed.isEmpty()) emit propertiesChanged(changed);
+  if (seekPending_) {
+    seekPending_ = false;
+    emit seeked(Position());
+  }
+}
+
+}  // namespace zefo

@@ -1,0 +1,36 @@
+#include "mpris/track_metadata.h"
+
+#include "playlist/entry_label.h"
+#include "playlist/file_url.h"
+#include "settings/logging.h"
+#include "tags/id3v1.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace zefo {
+
+QVariantMap TrackMetadata(const QByteArray& path, qint64 length, const QDBusObjectPath& track) {
+  ID3v1Tag tag{};
+  bool tagged = false;
+  try {
+    tagged = ReadTag(path, tag);
+  } catch (const std::exception& error) {
+    qCWarning(LogPlayback, "%s: no tag for the media controls: %s", ForLog(path).constData(), error.what());
+  }
+  const QString title = tagged ? TagText(tag.Title) : QString();
+  const QString artist = tagged ? TagText(tag.Artist) : QString();
+  const QString album = tagged ? TagText(tag.Album) : QString();
+
+  QVariantMap metadata;
+  metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(track));
+  metadata.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(length));
+  metadata.insert(QStringLiteral("xesam:title"), title.isEmpty() ? FileTitle(path) : title);
+  if (!artist.isEmpty()) metadata.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+  if (!album.isEmpty()) metadata.insert(QStringLiteral("xesam:album"), album);
+  metadata.insert(QStringLiteral("xesam:url"), FileUrl(path));
+  return metadata;
+}
+
+}  // namespace zefo

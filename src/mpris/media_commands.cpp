@@ -5,18 +5,13 @@
 namespace zefo {
 
 void RunMediaCommand(MediaCommand command, Transport& transport) {
-  const bool playing = transport.PlayImageIndex() != 0;
   switch (command) {
-    case MediaCommand::PlayPause: transport.xPlayOrPauseClick(); break;
-    case MediaCommand::Play:
-      if (!playing) transport.xPlayOrPauseClick();
-      break;
-    case MediaCommand::Pause:
-      if (playing) transport.xPlayOrPauseClick();
-      break;
-    case MediaCommand::Stop: transport.xStopClick(); break;
-    case MediaCommand::Next: transport.xGoNextClick(); break;
-    case MediaCommand::Previous: transport.xGoBackClick(); break;
+    case MediaCommand::PlayPause: transport.PlayOrPause(); break;
+    case MediaCommand::Play: transport.Play(); break;
+    case MediaCommand::Pause: transport.Pause(); break;
+    case MediaCommand::Stop: transport.Stop(); break;
+    case MediaCommand::Next: transport.Next(); break;
+    case MediaCommand::Previous: transport.Previous(); break;
   }
 }
 

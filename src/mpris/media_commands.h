@@ -1,8 +1,7 @@
 #pragma once
 
 // The transport's commands as media keys and the desktop's media controls
-// name them. Play and Pause act only in one direction; the others are the
-// transport's own Play/Pause, Stop, Next and Back.
+// name them, each one of the transport's commands.
 
 #include <Qt>
 

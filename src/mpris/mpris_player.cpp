@@ -48,15 +48,14 @@ MprisPlayer::MprisPlayer(Transport& transport, PlaylistModel& playlist, Hooks ho
     Changed();
   });
   connect(&transport_, &Transport::seeked, this, [this] {
-    ++seeks_;
     seekPending_ = true;
     Changed();
   });
-  connect(&transport_, &Transport::playStateChanged, this, &MprisPlayer::Changed);
-  connect(&transport_, &Transport::autoRepeatChanged, this, &MprisPlayer::Changed);
-  connect(&transport_, &Transport::mixPLChanged, this, &MprisPlayer::Changed);
-  connect(&transport_.Volu(), &TrackBar::positionChanged, this, &MprisPlayer::Changed);
-  connect(&transport_.Poz(), &TrackBar::enabledChanged, this, &MprisPlayer::Changed);
+  connect(&transport_, &Transport::stateChanged, this, &MprisPlayer::Changed);
+  connect(&transport_, &Transport::repeatChanged, this, &MprisPlayer::Changed);
+  connect(&transport_, &Transport::shuffleChanged, this, &MprisPlayer::Changed);
+  connect(&transport_.VolumeBar(), &TrackBar::positionChanged, this, &MprisPlayer::Changed);
+  connect(&transport_.PositionBar(), &TrackBar::enabledChanged, this, &MprisPlayer::Changed);
   connect(&playlist_, &PlaylistModel::selectedIndexChanged, this, &MprisPlayer::Changed);
   connect(&playlist_, &QAbstractItemModel::rowsInserted, this, &MprisPlayer::Changed);
   connect(&playlist_, &QAbstractItemModel::rowsRemoved, this, &MprisPlayer::Changed);
@@ -113,12 +112,9 @@ void MprisPlayer::SetPosition(const QDBusObjectPath& track, qint64 position) {
 }
 
 void MprisPlayer::SeekTo(qint64 position) {
+  // The transport's position is in whole seconds.
   RunGuarded([this, position] {
-    TrackBar& poz = transport_.Poz();
-    const quint64 before = seeks_;
-    // The position bar holds whole seconds; moving it seeks a paused track.
-    poz.SetPosition(static_cast<int>(std::llround(static_cast<double>(position) / kMicroseconds)));
-    if (seeks_ == before) transport_.SeekToSlider();
+    transport_.Seek(static_cast<int>(std::llround(static_cast<double>(position) / kMicroseconds)));
   });
 }
 
@@ -130,43 +126,43 @@ void MprisPlayer::OpenUri(const QString& uri) {
 bool MprisPlayer::CanOpenUri(const QString& uri) { return LocalFilePath(QUrl(uri)).has_value(); }
 
 QString MprisPlayer::PlaybackStatus() const {
-  if (transport_.PlayImageIndex() != 0) return QStringLiteral("Playing");
+  if (transport_.IsPlaying()) return QStringLiteral("Playing");
   if (transport_.Paused() && HasTrack()) return QStringLiteral("Paused");
   return QStringLiteral("Stopped");
 }
 
 QString MprisPlayer::LoopStatus() const {
-  return transport_.AutoRepeat() ? QStringLiteral("Playlist") : QStringLiteral("None");
+  return transport_.Repeat() ? QStringLiteral("Playlist") : QStringLiteral("None");
 }
 
 void MprisPlayer::SetLoopStatus(const QString& status) {
   if (status == QLatin1String("None"))
-    transport_.SetAutoRepeat(false);
+    transport_.SetRepeat(false);
   else if (status == QLatin1String("Playlist"))
-    transport_.SetAutoRepeat(true);
+    transport_.SetRepeat(true);
 }
 
-bool MprisPlayer::Shuffle() const { return transport_.MixPL(); }
+bool MprisPlayer::Shuffle() const { return transport_.Shuffle(); }
 
-void MprisPlayer::SetShuffle(bool shuffle) { transport_.SetMixPL(shuffle); }
+void MprisPlayer::SetShuffle(bool shuffle) { transport_.SetShuffle(shuffle); }
 
-double MprisPlayer::Volume() const { return (100 - transport_.Volu().Position()) / 100.0; }
+double MprisPlayer::Volume() const { return transport_.Volume() / 100.0; }
 
 void MprisPlayer::SetVolume(double volume) {
   if (std::isnan(volume)) return;
   const double held = std::clamp(volume, 0.0, 1.0);
-  transport_.Volu().SetPosition(100 - static_cast<int>(std::lround(held * 100)));
+  transport_.SetVolume(static_cast<int>(std::lround(held * 100)));
 }
 
 qint64 MprisPlayer::Position() const {
   if (!HasTrack()) return 0;
-  const HSTREAM chan = transport_.Chan();
+  const HSTREAM chan = transport_.Stream();
   return ToMicroseconds(BASS_ChannelBytes2Seconds(chan, BASS_ChannelGetPosition(chan)));
 }
 
 qint64 MprisPlayer::Length() const {
   if (!HasTrack()) return 0;
-  const HSTREAM chan = transport_.Chan();
+  const HSTREAM chan = transport_.Stream();
   return ToMicroseconds(BASS_ChannelBytes2Seconds(chan, BASS_StreamGetLength(chan)));
 }
 
@@ -184,10 +180,10 @@ bool MprisPlayer::CanPlay() const {
 }
 
 bool MprisPlayer::CanPause() const {
-  return !playlist_.IsEmpty() && (transport_.PlayImageIndex() != 0 || (transport_.Paused() && HasTrack()));
+  return !playlist_.IsEmpty() && (transport_.IsPlaying() || (transport_.Paused() && HasTrack()));
 }
 
-bool MprisPlayer::CanSeek() const { return HasTrack() && transport_.Poz().Enabled(); }
+bool MprisPlayer::CanSeek() const { return HasTrack() && transport_.PositionBar().Enabled(); }
 
 QDBusObjectPath MprisPlayer::TrackId() const {
   if (!HasTrack()) return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));

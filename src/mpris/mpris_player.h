@@ -111,7 +111,6 @@ class MprisPlayer : public QObject {
   QByteArray metadataPath_;
   QVariantMap reported_;
   quint64 trackNumber_ = 0;
-  quint64 seeks_ = 0;
   bool reportPending_ = false;
   bool seekPending_ = false;
 };

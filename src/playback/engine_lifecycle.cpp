@@ -31,7 +31,7 @@ bool StartEngine(void* window, int bufferPosition) {
 }
 
 void RestoreVolumeSetting(Transport& transport) {
-  transport.Volu().SetPosition(StrToIntZ(ReadRegStr(RegKey, val::V)));
+  transport.VolumeBar().SetPosition(StrToIntZ(ReadRegStr(RegKey, val::V)));
 }
 
 void ReadSavedVolume(Transport& transport) { transport.SetSavedVolume(static_cast<int>(BASS_GetVolume())); }

@@ -17,8 +17,6 @@ namespace zefo {
 
 namespace {
 
-const QString kProductTitle = QStringLiteral("\"Zefo\"");
-
 // Whole seconds, halves to even; -1 for anything that is no time.
 int RoundSeconds(float seconds) {
   if (!std::isfinite(seconds)) return -1;
@@ -54,140 +52,134 @@ Transport::Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* paren
     : QObject(parent),
       playlist_(playlist),
       infoLine_(infoLine),
-      caption_(kProductTitle),
-      trayHint_(kProductTitle),
       random_(static_cast<std::mt19937::result_type>(
           std::chrono::system_clock::now().time_since_epoch().count())) {
-  poz_.SetEnabled(false);
-  poz_.SetSliderVisible(false);
-  connect(&poz_, &TrackBar::positionChanged, this, &Transport::PozChange);
-  connect(&volu_, &TrackBar::positionChanged, this, &Transport::VoluChange);
-  pozUpdate_.setInterval(1000);
-  connect(&pozUpdate_, &QTimer::timeout, this, [this] { RunGuarded([this] { PozUpdateTimer(); }); });
-  pozUpdate_.start();
+  position_.SetEnabled(false);
+  position_.SetSliderVisible(false);
+  connect(&position_, &TrackBar::positionChanged, this, &Transport::PositionMoved);
+  connect(&volume_, &TrackBar::positionChanged, this, [this] { SetOutputVolume(Volume()); });
+  positionTimer_.setInterval(1000);
+  connect(&positionTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { Tick(); }); });
+  positionTimer_.start();
 }
 
 Transport::~Transport() = default;
 
-QString Transport::PlayOrPauseCaption() const {
-  return playImageIndex_ != 0 ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+int Transport::CurrentEntry() const { return HasSelection() ? playlist_.SelectedIndex() : -1; }
+
+void Transport::SetRepeat(bool on) {
+  if (on == repeat_) return;
+  repeat_ = on;
+  emit repeatChanged(on);
 }
 
-void Transport::SetAutoRepeat(bool checked) {
-  if (checked == autoRepeat_) return;
-  autoRepeat_ = checked;
-  emit autoRepeatChanged(checked);
+void Transport::SetShuffle(bool on) {
+  if (on == shuffle_) return;
+  shuffle_ = on;
+  emit shuffleChanged(on);
 }
 
-void Transport::SetMixPL(bool checked) {
-  if (checked == mixPL_) return;
-  mixPL_ = checked;
-  emit mixPLChanged(checked);
+void Transport::SetSegmentLoopOn(bool on) {
+  if (on == segmentLoopOn_) return;
+  segmentLoopOn_ = on;
+  emit segmentLoopChanged(on);
 }
-
-void Transport::SetAudireOn(bool checked) {
-  if (checked == audireOn_) return;
-  audireOn_ = checked;
-  emit audireOnChanged(checked);
-}
-
-void Transport::SetViewProbes(ViewProbes probes) { probes_ = std::move(probes); }
 
 void Transport::SetSegmentDialog(SegmentDialog dialog) { segmentDialog_ = std::move(dialog); }
 
-void Transport::SetCaption(const QString& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
-  emit captionChanged(caption_);
+void Transport::SetState(PlayState state) {
+  if (state == state_) return;
+  state_ = state;
+  emit stateChanged(state);
 }
 
-void Transport::SetTrayHint(const QString& hint) {
-  if (hint == trayHint_) return;
-  trayHint_ = hint;
-  emit trayHintChanged(trayHint_);
+void Transport::ShowNotPlaying() {
+  if (IsPlaying()) SetState(PlayState::Stopped);
 }
 
-void Transport::ResetCaption() {
-  SetCaption(kProductTitle);
-  SetTrayHint(caption_);
-}
-
-void Transport::SetPlayState(bool playing) {
-  const int index = playing ? 1 : 0;
-  if (index == playImageIndex_) return;
-  playImageIndex_ = index;
-  emit playStateChanged(index);
+void Transport::SetLabel(const QString& label) {
+  if (label == playingLabel_ && label.isNull() == playingLabel_.isNull()) return;
+  playingLabel_ = label;
+  emit playingLabelChanged(playingLabel_);
 }
 
 void Transport::SetOutputVolume(int volume) { BASS_SetVolume(static_cast<std::uint32_t>(volume)); }
 
+void Transport::SetVolume(int volume) { volume_.SetPosition(100 - volume); }
+
 void Transport::StopPlayback() {
   infoLine_.ClearText();
-  poz_.SetEnabled(false);
-  poz_.SetSliderVisible(false);
+  position_.SetEnabled(false);
+  position_.SetSliderVisible(false);
   infoLine_.StopScroller();
-  chan_.Free();
-  SetPlayState(false);
-  paused_ = false;
-  ResetCaption();
+  stream_.Free();
+  SetState(PlayState::Stopped);
+  SetLabel(QString());
   playingPath_.clear();
   emit trackChanged();
 }
 
 bool Transport::HoldsEightBitSamples() const {
   BASS_CHANNELINFO info{};
-  BASS_ChannelGetInfo(chan_.Get(), &info);
+  BASS_ChannelGetInfo(stream_.Get(), &info);
   return (info.flags & BASS_SAMPLE_8BITS) != 0;
 }
 
 void Transport::PlayFile(const QByteArray& path) {
-  ResetCaption();
-  chan_.Free();
-  poz_.SetPosition(0);
-  SetPlayState(false);
+  SetLabel(QString());
+  stream_.Free();
+  position_.SetPosition(0);
+  ShowNotPlaying();
 
-  chan_ = StreamHandle::OpenFile(path);
-  if (!chan_.IsOpen() || HoldsEightBitSamples()) {
+  stream_ = StreamHandle::OpenFile(path);
+  if (!stream_.IsOpen() || HoldsEightBitSamples()) {
     qCWarning(LogPlayback, "cannot play %s: %s", ForLog(path).constData(),
-              WhyNotPlayed(path, chan_.IsOpen()).constData());
+              WhyNotPlayed(path, stream_.IsOpen()).constData());
     // A file that does not play leaves the stopped state, not the last
     // track's slider and text.
     StopPlayback();
     return;
   }
 
-  poz_.SetEnabled(true);
-  poz_.SetSliderVisible(true);
-  poz_.SetMaximum(RoundedLength());
+  position_.SetEnabled(true);
+  position_.SetSliderVisible(true);
+  position_.SetMaximum(RoundedLength());
 
-  SetOutputVolume(100 - volu_.Position());
+  SetOutputVolume(Volume());
   // The sound server shows the entry's label for the stream.
-  if (HasSelection()) SetStreamTitle(chan_.Get(), playlist_.Label(playlist_.SelectedIndex()).toUtf8().constData());
-  BASS_StreamPlay(chan_.Get(), false, 0);
+  if (HasSelection()) SetStreamTitle(stream_.Get(), playlist_.Label(playlist_.SelectedIndex()).toUtf8().constData());
+  BASS_StreamPlay(stream_.Get(), false, 0);
   playingPath_ = path;
 
-  SetPlayState(true);
-  paused_ = false;
+  SetState(PlayState::Playing);
 
   infoLine_.ClearInfoView();
-  infoLine_.BuildInfoText(path, poz_.Maximum());
+  infoLine_.BuildInfoText(path, position_.Maximum());
   if (!infoLine_.ScrollerRunning()) infoLine_.StartScroller();
 
-  if (HasSelection()) SetTrayHint(playlist_.Label(playlist_.SelectedIndex()));
-  SetCaption(trayHint_);
+  if (HasSelection()) SetLabel(playlist_.Label(playlist_.SelectedIndex()));
   emit trackChanged();
 }
 
-void Transport::ShowPlayingLabel(const QString& label) {
-  SetCaption(label);
-  SetTrayHint(label);
-  SetStreamTitle(chan_.Get(), label.toUtf8().constData());
+void Transport::SetPlayingLabel(const QString& label) {
+  SetLabel(label);
+  SetStreamTitle(stream_.Get(), label.toUtf8().constData());
 }
 
-void Transport::SeekToSlider() {
-  if (!poz_.Enabled()) return;
-  BASS_ChannelSetPosition(chan_.Get(), BASS_ChannelSeconds2Bytes(chan_.Get(), static_cast<float>(poz_.Position())));
+void Transport::SeekToPosition() {
+  if (!position_.Enabled()) return;
+  BASS_ChannelSetPosition(stream_.Get(),
+                          BASS_ChannelSeconds2Bytes(stream_.Get(), static_cast<float>(position_.Position())));
   emit seeked();
+}
+
+void Transport::Seek(int seconds) {
+  bool moved = false;
+  const QMetaObject::Connection watch = connect(this, &Transport::seeked, this, [&moved] { moved = true; });
+  // Moving the bar seeks a paused track by itself; a playing one is moved here.
+  position_.SetPosition(seconds);
+  disconnect(watch);
+  if (!moved) SeekToPosition();
 }
 
 bool Transport::HasSelection() const {
@@ -200,39 +192,42 @@ void Transport::PlayEntry(int index) {
   PlayFile(playlist_.Path(index));
 }
 
-void Transport::ResumeAndRefocus() {
-  paused_ = false;
-  SetPlayState(true);
-  BASS_ChannelResume(chan_.Get());
-  if (!probes_.windowVisible || !probes_.windowVisible()) return;
-  const bool listVisible = !probes_.listVisible || probes_.listVisible();
-  emit focusRequested(listVisible ? FocusTarget::Playlist : FocusTarget::ToolBar);
+void Transport::Resume() {
+  SetState(PlayState::Playing);
+  BASS_ChannelResume(stream_.Get());
+  emit resumed();
 }
 
-void Transport::xPlayOrPauseClick() {
+void Transport::PlayOrPause() {
   if (playlist_.Count() == 0) return;
-  if (paused_) {
-    ResumeAndRefocus();
-  } else if (playImageIndex_ != 0) {
-    SetPlayState(false);
-    BASS_ChannelPause(chan_.Get());
-    paused_ = true;
+  if (Paused()) {
+    Resume();
+  } else if (IsPlaying()) {
+    SetState(PlayState::Paused);
+    BASS_ChannelPause(stream_.Get());
   } else if (HasSelection()) {
     PlayFile(playlist_.Path(playlist_.SelectedIndex()));
   }
 }
 
-void Transport::xStopClick() {
-  paused_ = false;
-  SetAudireOn(false);
+void Transport::Play() {
+  if (!IsPlaying()) PlayOrPause();
+}
+
+void Transport::Pause() {
+  if (IsPlaying()) PlayOrPause();
+}
+
+void Transport::Stop() {
+  SetSegmentLoopOn(false);
   StopPlayback();
 }
 
-void Transport::PLDblClick() {
+void Transport::PlaySelected() {
   if (HasSelection()) PlayFile(playlist_.Path(playlist_.SelectedIndex()));
 }
 
-void Transport::xGoBackClick() {
+void Transport::Previous() {
   const int selected = playlist_.SelectedIndex();
   if (selected <= 0) {
     StopPlayback();
@@ -241,7 +236,7 @@ void Transport::xGoBackClick() {
   }
 }
 
-void Transport::xGoNextClick() {
+void Transport::Next() {
   const int selected = playlist_.SelectedIndex();
   if (selected < playlist_.Count() - 1) {
     PlayEntry(selected + 1);
@@ -250,47 +245,45 @@ void Transport::xGoNextClick() {
   }
 }
 
-void Transport::PozEnter() {
-  SetPlayState(false);
-  BASS_ChannelPause(chan_.Get());
-  paused_ = true;
+void Transport::HoldForSeek() {
+  SetState(PlayState::Paused);
+  BASS_ChannelPause(stream_.Get());
 }
 
-void Transport::PozChange() {
-  if (paused_) SeekToSlider();
+void Transport::PositionMoved() {
+  if (Paused()) SeekToPosition();
 }
-
-void Transport::VoluChange() { SetOutputVolume(100 - volu_.Position()); }
 
 int Transport::RoundedPosition() const {
-  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_.Get(), BASS_ChannelGetPosition(chan_.Get())));
+  return RoundSeconds(BASS_ChannelBytes2Seconds(stream_.Get(), BASS_ChannelGetPosition(stream_.Get())));
 }
 
 int Transport::RoundedLength() const {
-  return RoundSeconds(BASS_ChannelBytes2Seconds(chan_.Get(), BASS_StreamGetLength(chan_.Get())));
+  return RoundSeconds(BASS_ChannelBytes2Seconds(stream_.Get(), BASS_StreamGetLength(stream_.Get())));
 }
 
-void Transport::PozUpdateTimer() {
+void Transport::Tick() {
   const int s = RoundedPosition();
-  if (audireOn_) {
+  if (segmentLoopOn_) {
     const SegmentStep step = LoopStep(s, segment_);
-    poz_.SetPosition(step.position);
-    if (step.seek) SeekToSlider();
+    position_.SetPosition(step.position);
+    if (step.seek) SeekToPosition();
     return;
   }
   if (s < 0) {
-    poz_.SetPosition(0);
+    position_.SetPosition(0);
     return;
   }
   // A position standing still may mean the stream ended short of the length
   // first measured.
-  if (s == poz_.Position()) poz_.SetMaximum(RoundedLength());
-  poz_.SetPosition(s);
-  if (poz_.Position() < poz_.Maximum()) return;
+  if (s == position_.Position()) position_.SetMaximum(RoundedLength());
+  position_.SetPosition(s);
+  if (position_.Position() < position_.Maximum()) return;
 
+  if (state_ == PlayState::Playing) SetState(PlayState::Ended);
   SetOutputVolume(0);
   const NextEntry next =
-      ChooseNextEntry(playlist_.Count(), playlist_.SelectedIndex(), mixPL_, autoRepeat_, random_);
+      ChooseNextEntry(playlist_.Count(), playlist_.SelectedIndex(), shuffle_, repeat_, random_);
   if (next.action == NextEntry::Action::Play) {
     PlayEntry(next.index);
   } else {
@@ -299,10 +292,10 @@ void Transport::PozUpdateTimer() {
   }
 }
 
-void Transport::AudireOnClick() {
-  if (!paused_) {
-    if (audireOn_) {
-      SetAudireOn(false);
+void Transport::ToggleSegmentLoop() {
+  if (!Paused()) {
+    if (segmentLoopOn_) {
+      SetSegmentLoopOn(false);
     } else {
       ShowMessage({QStringLiteral("Точное позиционирование можно включить только когда проигрыватель "
                                   "находится в режиме \"Пауза\""),
@@ -311,21 +304,21 @@ void Transport::AudireOnClick() {
     return;
   }
 
-  TimerPause timerOff(pozUpdate_);
+  TimerPause timerOff(positionTimer_);
   if (!segmentDialog_) return;
-  const SegmentChoice choice = segmentDialog_(ProposeSegment(poz_.Maximum(), poz_.Position()));
+  const SegmentChoice choice = segmentDialog_(ProposeSegment(position_.Maximum(), position_.Position()));
   // The loop reads the dialog's First and Life as they were left, whether
   // OnOff was checked or not: unchecked, nothing else changes, and a loop
   // already on runs on over the stretch the dialog now holds.
   segment_ = {choice.first, choice.life};
   if (!choice.onOff) return;
 
-  SetAudireOn(true);
-  SetAutoRepeat(true);
-  SetMixPL(false);
-  poz_.SetPosition(static_cast<int>(std::trunc(choice.first)));
-  SeekToSlider();
-  ResumeAndRefocus();
+  SetSegmentLoopOn(true);
+  SetRepeat(true);
+  SetShuffle(false);
+  position_.SetPosition(static_cast<int>(std::trunc(choice.first)));
+  SeekToPosition();
+  Resume();
 }
 
 }  // namespace zefo

@@ -1,16 +1,17 @@
 #pragma once
 
-// The player's transport: the one current stream (Chan) with its play and
-// pause state, the commands Play/Pause, Stop, Back and Next, playing the
-// selected entry, seeking with the position bar Poz, the volume bar Volu, the
-// position timer PozUpdate that notices the end of a track and chooses the
-// next entry, and the segment loop.
+// The player's transport: the one current stream with its state (stopped,
+// playing, paused, or at its end until the position timer notices), the
+// commands play or pause, stop, next, previous and play an entry, seeking,
+// the volume, the one-second position timer that notices the end of a track
+// and chooses the next entry (in order, at random, wrapping or stopping), and
+// the segment loop that repeats a stretch of a paused track.
 //
-// The current entry is always the playlist's selected entry. The window
-// binds its controls to this object: the menu check marks to AutoRepeat,
-// MixPL and AudireOn, the sliders to Poz and Volu, the Play/Pause item and
-// button to the play state, the caption and the tray icon to their signals,
-// and it answers focusRequested.
+// The current entry is always the playlist's selected entry: every command
+// reads the selection, and every automatic change of track moves it first.
+// The position and the volume are kept as track bars without a display,
+// which a window's sliders may mirror; everything else is reported by
+// signals.
 
 #include "engine/bass.h"
 #include "playback/segment_loop.h"
@@ -23,7 +24,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <random>
 
 namespace zefo {
@@ -35,56 +35,61 @@ class Transport : public QObject, public PlaybackControl {
   Q_OBJECT
 
  public:
-  // Where the focus goes when playback resumes: the list PL or the tool bar Toolz.
-  enum class FocusTarget { Playlist, ToolBar };
-  Q_ENUM(FocusTarget)
-
-  // The window answers these; without them the window counts as hidden and
-  // the list as shown.
-  struct ViewProbes {
-    std::function<bool()> windowVisible;
-    std::function<bool()> listVisible;
-  };
+  // Ended: the stream ran to its end and the position timer has not yet
+  // started the next entry; it counts as playing.
+  enum class PlayState { Stopped, Playing, Paused, Ended };
+  Q_ENUM(PlayState)
 
   // The position timer runs from here on. The random order is seeded from
   // the clock.
   Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* parent = nullptr);
   ~Transport() override;
 
-  HSTREAM Chan() const { return chan_.Get(); }
+  PlayState State() const { return state_; }
+  // Playing or at the end of the stream: what the Play/Pause command pauses.
+  bool IsPlaying() const { return state_ == PlayState::Playing || state_ == PlayState::Ended; }
+  bool Paused() const { return state_ == PlayState::Paused; }
+  // The playlist's selected entry, -1 for none.
+  int CurrentEntry() const;
+  // Elapsed and total whole seconds of the current track, as the position bar holds them.
+  int Position() const { return position_.Position(); }
+  int Length() const { return position_.Maximum(); }
+  // The output volume 0..100.
+  int Volume() const { return 100 - volume_.Position(); }
+
+  HSTREAM Stream() const { return stream_.Get(); }
   // Frees the current stream without touching the indicators (engine shutdown).
-  void FreeStream() { chan_.Free(); }
-  bool Paused() const { return paused_; }
-  // The image index of xPlayOrPause: 1 playing, 0 not playing.
-  int PlayImageIndex() const { return playImageIndex_; }
-  // "Пауза" while playing, else "Играть".
-  QString PlayOrPauseCaption() const;
-  bool TrayAnimated() const { return playImageIndex_ != 0; }
-  QString Caption() const { return caption_; }
-  QString TrayHint() const { return trayHint_; }
+  void FreeStream() { stream_.Free(); }
   // The file of the stream the last PlayFile started; empty once playback ended.
   const QByteArray& PlayingPath() const { return playingPath_; }
+  // The label the playing track is shown by (the selected entry's when it
+  // started); null while nothing plays.
+  const QString& PlayingLabel() const { return playingLabel_; }
 
+  // The output volume found at start, given back at exit and when playback
+  // runs off the end of the list.
   int SavedVolume() const { return savedVolume_; }
   void SetSavedVolume(int volume) { savedVolume_ = volume; }
 
-  TrackBar& Poz() { return poz_; }
-  const TrackBar& Poz() const { return poz_; }
-  TrackBar& Volu() { return volu_; }
-  const TrackBar& Volu() const { return volu_; }
-  QTimer& PozUpdate() { return pozUpdate_; }
+  // The position bar: maximum the track's length, position the elapsed
+  // seconds; disabled with its slider hidden while nothing plays. Moving it
+  // while paused seeks.
+  TrackBar& PositionBar() { return position_; }
+  const TrackBar& PositionBar() const { return position_; }
+  // The volume bar, 0..100 with 0 at the top: the volume is 100 − position.
+  TrackBar& VolumeBar() { return volume_; }
+  const TrackBar& VolumeBar() const { return volume_; }
+  QTimer& PositionTimer() { return positionTimer_; }
 
-  bool AutoRepeat() const { return autoRepeat_; }
-  bool MixPL() const { return mixPL_; }
-  bool AudireOn() const { return audireOn_; }
-  void SetAutoRepeat(bool checked);
-  void SetMixPL(bool checked);
-  void SetAudireOn(bool checked);
+  bool Repeat() const { return repeat_; }
+  bool Shuffle() const { return shuffle_; }
+  bool SegmentLoopOn() const { return segmentLoopOn_; }
+  void SetRepeat(bool on);
+  void SetShuffle(bool on);
+  void SetSegmentLoopOn(bool on);
   // The loop's start and length, as the dialog last confirmed them.
   const SegmentBounds& Segment() const { return segment_; }
-
-  void SetViewProbes(ViewProbes probes);
-  // The segment-loop dialog; without one, AudireOnClick from the paused
+  // The segment-loop dialog; without one, ToggleSegmentLoop from the paused
   // state changes nothing.
   void SetSegmentDialog(SegmentDialog dialog);
 
@@ -93,68 +98,80 @@ class Transport : public QObject, public PlaybackControl {
   void PlayFile(const QByteArray& path) override;
   void SetOutputVolume(int volume) override;
 
-  void SetPlayState(bool playing);
-  void ResetCaption();
-  // The caption, then the tray tooltip, take `label`, as PlayFile sets
-  // them; so does the name the sound server shows for the stream.
-  void ShowPlayingLabel(const QString& label);
-  void SeekToSlider();
+  // The playing track is shown by `label` from now on (its tag was edited);
+  // the sound server shows it for the stream too.
+  void SetPlayingLabel(const QString& label);
+  void SetVolume(int volume);
+  // Moves the stream to the position bar's second, while a track is loaded.
+  void SeekToPosition();
+  // Moves the position bar to `seconds` and the stream with it.
+  void Seek(int seconds);
 
-  // Handlers.
-  void xPlayOrPauseClick();
-  void xStopClick();
-  void PLDblClick();
-  void xGoBackClick();
-  void xGoNextClick();
-  void PozEnter();
-  void PozChange();
-  void VoluChange();
-  void PozUpdateTimer();
-  // The click does not toggle AudireOn by itself: the menu item's check mark
-  // follows audireOnChanged only.
-  void AudireOnClick();
+  // Resumes a paused track, pauses a playing one, or starts the selected
+  // entry; nothing with an empty playlist.
+  void PlayOrPause();
+  // One direction only: Play leaves a playing track alone, Pause acts only on one.
+  void Play();
+  void Pause();
+  // Leaves the segment loop and ends playback.
+  void Stop();
+  // The next entry, or stop after the last one; no wrap, whatever Repeat says.
+  void Next();
+  // The previous entry, or stop at the first one.
+  void Previous();
+  void PlaySelected();
+  void PlayEntry(int index);
+  // Pauses whatever plays, so that the position can be moved (a press on the
+  // position bar).
+  void HoldForSeek();
+  // The position timer's step: moves the position bar, and at the end of a
+  // track starts the next entry or stops.
+  void Tick();
+  // Playing: switches the loop off, or says it can only be switched on while
+  // paused. Paused: asks the dialog, with the timer held, for the stretch,
+  // and when it is confirmed loops it from its start.
+  void ToggleSegmentLoop();
 
  signals:
-  void playStateChanged(int imageIndex);
-  void captionChanged(const QString& caption);
-  void trayHintChanged(const QString& hint);
-  void autoRepeatChanged(bool checked);
-  void mixPLChanged(bool checked);
-  void audireOnChanged(bool checked);
-  void focusRequested(zefo::Transport::FocusTarget target);
+  void stateChanged(zefo::Transport::PlayState state);
+  // A paused track goes on (the window moves the focus off the position bar).
+  void resumed();
   // PlayFile started a stream, or StopPlayback ended playback.
   void trackChanged();
-  // SeekToSlider moved the current stream.
+  void playingLabelChanged(const QString& label);
+  // SeekToPosition moved the current stream.
   void seeked();
+  void repeatChanged(bool on);
+  void shuffleChanged(bool on);
+  void segmentLoopChanged(bool on);
 
  private:
-  void SetCaption(const QString& caption);
-  void SetTrayHint(const QString& hint);
+  void SetState(PlayState state);
+  // The play state shown turns to "not playing"; a pause stays a pause.
+  void ShowNotPlaying();
+  void SetLabel(const QString& label);
   bool HasSelection() const;
-  void PlayEntry(int index);
   bool HoldsEightBitSamples() const;
-  void ResumeAndRefocus();
+  void Resume();
+  void PositionMoved();
   int RoundedPosition() const;
   int RoundedLength() const;
 
   PlaylistModel& playlist_;
   InfoLine& infoLine_;
-  StreamHandle chan_;
-  bool paused_ = false;
-  int playImageIndex_ = 0;
+  StreamHandle stream_;
+  PlayState state_ = PlayState::Stopped;
   int savedVolume_ = 0;
-  QString caption_;
-  QString trayHint_;
+  QString playingLabel_;
   QByteArray playingPath_;
-  TrackBar poz_{0, 10, 0};
-  TrackBar volu_{0, 100, 0};
-  QTimer pozUpdate_;
-  bool autoRepeat_ = false;
-  bool mixPL_ = false;
-  bool audireOn_ = false;
+  TrackBar position_{0, 10, 0};
+  TrackBar volume_{0, 100, 0};
+  QTimer positionTimer_;
+  bool repeat_ = false;
+  bool shuffle_ = false;
+  bool segmentLoopOn_ = false;
   SegmentBounds segment_;
   SegmentDialog segmentDialog_;
-  ViewProbes probes_;
   std::mt19937 random_;
 };
 

@@ -2,9 +2,7 @@
 
 #include "app/zefo_application.h"
 #include "playback/engine_lifecycle.h"
-#include "playback/entry_labeller.h"
 #include "mpris/media_commands.h"
-#include "playlist/entry_import.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/plf_file.h"
 #include "widgets/info_view.h"
@@ -59,14 +57,14 @@ QList<QRect> AvailableScreens() {
 
 }  // namespace
 
-TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
+TDarvPlayer::TDarvPlayer(PlayerCore& core, TOpt& options, QWidget* parent)
     : QMainWindow(parent),
+      core_(core),
       options_(options),
-      playlist_(EntryLabeller()),
-      transport_(playlist_, infoLine_),
+      presenter_(core.Playback()),
       dialogs_(std::make_unique<QtPlayerDialogs>(this)) {
   setObjectName(QStringLiteral("TDarvPlayer"));
-  setWindowTitle(transport_.Caption());
+  setWindowTitle(presenter_.Caption());
   setWindowIcon(WindowIcon());
   resize(kDesignSize);
   trayAvailable_ = PlayerTray::Available();
@@ -74,7 +72,6 @@ TDarvPlayer::TDarvPlayer(TOpt& options, QWidget* parent)
   BuildControls();
   BindTransport();
   BindMediaKeys();
-  import_ = new EntryImport(playlist_, this);
   setAcceptDrops(true);
   new TrayHostWatcher([this] { QTimer::singleShot(0, this, &TDarvPlayer::UpdateTrayAvailability); }, this);
 }
@@ -108,7 +105,7 @@ void TDarvPlayer::BuildMenus() {
   actions_->BuildPopupMenu(popup);
   tray_ = new PlayerTray(popup, actions_->Action(QStringLiteral("ShowApp")), actions_->Action(QStringLiteral("HideApp")),
                          TrayFrames(), this);
-  tray_->SetHint(transport_.TrayHint());
+  tray_->SetHint(presenter_.Caption());
 }
 
 void TDarvPlayer::BuildClientArea() {
@@ -118,7 +115,7 @@ void TDarvPlayer::BuildClientArea() {
   client->installEventFilter(this);
 
   const PlayerLayout design = DesignLayout();
-  pl_ = new PlayerListView(playlist_, client);
+  pl_ = new PlayerListView(core_.Playlist(), client);
   pl_->setGeometry(design.pl);
 
   volu_ = new PlayerSlider(Qt::Vertical, client);
@@ -136,7 +133,7 @@ void TDarvPlayer::BuildClientArea() {
 
   setTabOrder(pl_, volu_);
   setTabOrder(volu_, toolz_);
-  connect(pl_, &QAbstractItemView::doubleClicked, this, [this] { RunGuarded([this] { transport_.PLDblClick(); }); });
+  connect(pl_, &QAbstractItemView::doubleClicked, this, [this] { RunGuarded([this] { PLDblClick(); }); });
   connect(pl_, &PlayerListView::pathsDropped, this, &TDarvPlayer::DropPaths);
 }
 
@@ -163,7 +160,7 @@ void TDarvPlayer::BuildToolPanel() {
   // Only a mouse press gives it the focus, which pauses playback.
   poz_->setFocusPolicy(Qt::ClickFocus);
 
-  infoView_ = new zefo::InfoView(infoLine_, [this] { return transport_.Poz().Position(); }, toolPan_);
+  infoView_ = new zefo::InfoView(core_.Info(), [this] { return core_.Playback().Position(); }, toolPan_);
   connect(infoView_, &InfoView::doubleClicked, this, [this] { Run(PlayerCommand::xTagEdShowClick); });
 
   stack->addWidget(toolz_);
@@ -184,35 +181,38 @@ void TDarvPlayer::BindSlider(PlayerSlider* slider, TrackBar& bar) {
 }
 
 void TDarvPlayer::BindTransport() {
-  BindSlider(volu_, transport_.Volu());
-  BindSlider(poz_, transport_.Poz());
-  connect(poz_, &PlayerSlider::focusEntered, &transport_, &Transport::PozEnter);
+  Transport& transport = core_.Playback();
+  BindSlider(volu_, transport.VolumeBar());
+  BindSlider(poz_, transport.PositionBar());
+  connect(poz_, &PlayerSlider::focusEntered, this, &TDarvPlayer::PozEnter);
 
   QAction* playOrPause = actions_->Action(QStringLiteral("PlayOrPause"));
-  connect(&transport_, &Transport::playStateChanged, this, [this, playOrPause](int imageIndex) {
+  connect(&presenter_, &PlayerPresenter::playImageChanged, this, [this, playOrPause](int imageIndex) {
     actions_->SetPlayImage(imageIndex);
-    playOrPause->setText(transport_.PlayOrPauseCaption());
-    tray_->SetAnimated(transport_.TrayAnimated());
+    playOrPause->setText(presenter_.PlayOrPauseCaption());
+    tray_->SetAnimated(presenter_.TrayAnimated());
   });
-  connect(&transport_, &Transport::captionChanged, this, &QWidget::setWindowTitle);
-  connect(&transport_, &Transport::trayHintChanged, tray_, &PlayerTray::SetHint);
+  connect(&presenter_, &PlayerPresenter::captionChanged, this, [this](const QString& caption) {
+    setWindowTitle(caption);
+    tray_->SetHint(caption);
+  });
 
   QAction* autoRepeat = actions_->Action(QStringLiteral("AutoRepeat"));
   QAction* mixPL = actions_->Action(QStringLiteral("MixPL"));
   QAction* audireOn = actions_->Action(QStringLiteral("AudireOn"));
-  connect(autoRepeat, &QAction::toggled, &transport_, &Transport::SetAutoRepeat);
-  connect(mixPL, &QAction::toggled, &transport_, &Transport::SetMixPL);
-  connect(&transport_, &Transport::autoRepeatChanged, autoRepeat, &QAction::setChecked);
-  connect(&transport_, &Transport::mixPLChanged, mixPL, &QAction::setChecked);
-  connect(&transport_, &Transport::audireOnChanged, audireOn, &QAction::setChecked);
+  connect(autoRepeat, &QAction::toggled, &transport, &Transport::SetRepeat);
+  connect(mixPL, &QAction::toggled, &transport, &Transport::SetShuffle);
+  connect(&transport, &Transport::repeatChanged, autoRepeat, &QAction::setChecked);
+  connect(&transport, &Transport::shuffleChanged, mixPL, &QAction::setChecked);
+  connect(&transport, &Transport::segmentLoopChanged, audireOn, &QAction::setChecked);
 
-  connect(&transport_, &Transport::focusRequested, this, [this](Transport::FocusTarget target) {
-    if (target == Transport::FocusTarget::Playlist)
+  connect(&presenter_, &PlayerPresenter::focusRequested, this, [this](PlayerPresenter::FocusTarget target) {
+    if (target == PlayerPresenter::FocusTarget::Playlist)
       pl_->setFocus();
     else
       toolz_->setFocus();
   });
-  transport_.SetViewProbes({[this] { return isVisible(); }, [this] { return !pl_->isHidden(); }});
+  presenter_.SetViewProbes({[this] { return isVisible(); }, [this] { return !pl_->isHidden(); }});
 }
 
 void TDarvPlayer::BindMediaKeys() {
@@ -225,19 +225,20 @@ void TDarvPlayer::BindMediaKeys() {
     addAction(action);
     const MediaCommand command = mediaKey.command;
     connect(action, &QAction::triggered, this,
-            [this, command] { RunGuarded([this, command] { RunMediaCommand(command, transport_); }); });
+            [this, command] { RunGuarded([this, command] { RunMediaCommand(command, core_.Playback()); }); });
   }
 }
 
 bool TDarvPlayer::FormCreate() {
-  if (!StartEngine(this, options_.BufferPosition())) return false;
+  if (!core_.StartEngine(this, options_.BufferPosition())) return false;
+  Transport& transport = core_.Playback();
   const PlayerSettings settings = ReadPlayerSettings();
   pl_->setFont(PlaylistFont(PlayerListView::DesignFont(), settings.font));
-  transport_.SetAutoRepeat(settings.autoRepeat);
-  transport_.SetMixPL(settings.mixPL);
-  RestoreVolumeSetting(transport_);
+  transport.SetRepeat(settings.autoRepeat);
+  transport.SetShuffle(settings.mixPL);
+  RestoreVolumeSetting(transport);
   options_.ApplyPlayerSettings(*this);
-  ReadSavedVolume(transport_);
+  ReadSavedVolume(transport);
   RestoreGeometry(settings.geometry);
   return true;
 }
@@ -251,16 +252,17 @@ void TDarvPlayer::RestoreGeometry(const QRect& stored) {
 }
 
 void TDarvPlayer::FormDestroy() {
-  RestoreSavedVolume(transport_);
+  Transport& transport = core_.Playback();
+  RestoreSavedVolume(transport);
   // A failed save is reported, but the engine is still shut down and the
   // settings saved.
-  RunGuarded([this] { SavePlaylistAtExit(playlist_, personalDir_); });
-  ShutdownEngine(transport_);
+  RunGuarded([this] { SavePlaylistAtExit(core_.Playlist(), personalDir_); });
+  core_.ShutdownEngine();
   PlayerSettings settings;
   settings.geometry = OuterGeometry(*this);
-  settings.autoRepeat = transport_.AutoRepeat();
-  settings.mixPL = transport_.MixPL();
-  settings.volume = transport_.Volu().Position();
+  settings.autoRepeat = transport.Repeat();
+  settings.mixPL = transport.Shuffle();
+  settings.volume = transport.VolumeBar().Position();
   WritePlayerSettings(settings);
 }
 
@@ -301,7 +303,7 @@ void TDarvPlayer::DropPaths(const QList<QByteArray>& paths) {
   QTimer::singleShot(0, this, [this, paths] {
     RunGuarded([this, &paths] {
       const DroppedEntries dropped = ExpandDropped(paths);
-      import_->Append(dropped.paths, dropped.errorCode);
+      core_.Import().Append(dropped.paths, dropped.errorCode);
     });
   });
 }
@@ -361,33 +363,47 @@ void TDarvPlayer::xTagEdShowClick() {
   if (tagEditor_) tagEditor_();
 }
 
+void TDarvPlayer::xPlayOrPauseClick() { core_.Playback().PlayOrPause(); }
+
+void TDarvPlayer::xStopClick() { core_.Playback().Stop(); }
+
+void TDarvPlayer::xGoBackClick() { core_.Playback().Previous(); }
+
+void TDarvPlayer::xGoNextClick() { core_.Playback().Next(); }
+
+void TDarvPlayer::PLDblClick() { core_.Playback().PlaySelected(); }
+
+void TDarvPlayer::PozEnter() { core_.Playback().HoldForSeek(); }
+
+void TDarvPlayer::AudireOnClick() { core_.Playback().ToggleSegmentLoop(); }
+
 void TDarvPlayer::SetDialogs(std::unique_ptr<PlayerDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
 void TDarvPlayer::SavePLClick() {
   const std::optional<QString> file = dialogs_->SavePlaylist(personalDir_);
-  if (file) SavePlaylist(playlist_, *file);
+  if (file) SavePlaylist(core_.Playlist(), *file);
 }
 
 void TDarvPlayer::LoadPLClick() {
-  if (const std::optional<QString> file = dialogs_->OpenPlaylist(personalDir_)) LoadPlaylist(playlist_, *file);
+  if (const std::optional<QString> file = dialogs_->OpenPlaylist(personalDir_)) LoadPlaylist(core_.Playlist(), *file);
 }
 
 void TDarvPlayer::PlayPLMuClick() {
   if (const std::optional<QString> file = dialogs_->OpenPlaylist(QString()))
-    PlayPlaylist(playlist_, transport_, QFile::encodeName(*file));
+    PlayPlaylist(core_.Playlist(), core_.Playback(), QFile::encodeName(*file));
 }
 
 void TDarvPlayer::xAddFileClick() {
-  if (const std::optional<QString> file = dialogs_->AddFile()) playlist_.AddEntry(QFile::encodeName(*file));
+  if (const std::optional<QString> file = dialogs_->AddFile()) core_.Playlist().AddEntry(QFile::encodeName(*file));
 }
 
 void TDarvPlayer::xAddFolderClick() {
-  if (const std::optional<QString> folder = dialogs_->BrowseFolder(LastFolder)) AddFolder(playlist_, *folder);
+  if (const std::optional<QString> folder = dialogs_->BrowseFolder(LastFolder)) AddFolder(core_.Playlist(), *folder);
 }
 
 void TDarvPlayer::PlayFldClick() {
   if (const std::optional<QString> folder = dialogs_->BrowseFolder(LastFolder))
-    PlayFolder(playlist_, transport_, *folder);
+    PlayFolder(core_.Playlist(), core_.Playback(), *folder);
 }
 
 void TDarvPlayer::Run(PlayerCommand command) {
@@ -396,27 +412,28 @@ void TDarvPlayer::Run(PlayerCommand command) {
 
 void TDarvPlayer::Dispatch(PlayerCommand command) {
   using C = PlayerCommand;
+  PlaylistModel& playlist = core_.Playlist();
   switch (command) {
     case C::None: break;
     case C::xOptShowClick: ShowInFront(options_); break;
     case C::xShowPLClick: options_.TogglePlaylist(); break;
     case C::ExitZefoClick: ExitZefoClick(); break;
-    case C::ClearPLClick: ClearPL(playlist_, transport_); break;
+    case C::ClearPLClick: ClearPL(playlist, core_.Playback()); break;
     case C::SavePLClick: SavePLClick(); break;
     case C::LoadPLClick: LoadPLClick(); break;
-    case C::SortPLClick: playlist_.SortPL(); break;
+    case C::SortPLClick: playlist.SortPL(); break;
     case C::xAddFileClick: xAddFileClick(); break;
     case C::xAddFolderClick: xAddFolderClick(); break;
-    case C::DelSelectedClick: playlist_.DelSelected(); break;
-    case C::DelOtherClick: playlist_.DelOther(); break;
-    case C::ShaToUpClick: playlist_.ShaToUp(); break;
-    case C::ShaToDownClick: playlist_.ShaToDown(); break;
+    case C::DelSelectedClick: playlist.DelSelected(); break;
+    case C::DelOtherClick: playlist.DelOther(); break;
+    case C::ShaToUpClick: playlist.ShaToUp(); break;
+    case C::ShaToDownClick: playlist.ShaToDown(); break;
     case C::xTagEdShowClick: xTagEdShowClick(); break;
-    case C::xPlayOrPauseClick: transport_.xPlayOrPauseClick(); break;
-    case C::xStopClick: transport_.xStopClick(); break;
-    case C::xGoNextClick: transport_.xGoNextClick(); break;
-    case C::xGoBackClick: transport_.xGoBackClick(); break;
-    case C::AudireOnClick: transport_.AudireOnClick(); break;
+    case C::xPlayOrPauseClick: xPlayOrPauseClick(); break;
+    case C::xStopClick: xStopClick(); break;
+    case C::xGoNextClick: xGoNextClick(); break;
+    case C::xGoBackClick: xGoBackClick(); break;
+    case C::AudireOnClick: AudireOnClick(); break;
     case C::ShowAppClick: ShowAppClick(); break;
     case C::HideAppClick: HideAppClick(); break;
     case C::PlayPLMuClick: PlayPLMuClick(); break;

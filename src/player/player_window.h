@@ -3,16 +3,16 @@
 // TDarvPlayer, the player window: the playlist PL, the volume bar Volu and the
 // panel ToolPan with the tool bar Toolz, the position bar Poz and the info
 // line InfoView, under the main menu MainBar, with the tray icon and its menu.
-// The window builds the controls and binds them to the playlist model, the
-// transport and the info line, which hold the behaviour.
+// The window builds the controls and binds them to the player's core (the
+// playlist model, the transport and the info line), which holds the
+// behaviour; its handlers call the core.
 
-#include "playback/transport.h"
-#include "playlist/playlist_model.h"
-#include "taginfo/info_line.h"
-#include "widgets/file_drop.h"
+#include "dialogs/player_window_port.h"
+#include "playback/player_core.h"
 #include "player/player_commands.h"
 #include "player/player_layout.h"
-#include "dialogs/player_window_port.h"
+#include "player/player_presenter.h"
+#include "widgets/file_drop.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -25,7 +25,6 @@ class QToolBar;
 
 namespace zefo {
 
-class EntryImport;
 class InfoView;
 class PlayerActions;
 class PlayerDialogs;
@@ -38,9 +37,10 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   Q_OBJECT
 
  public:
-  // The window at design size. The options window must exist: the creation
-  // reads its buffer bar and applies its settings to this window.
-  explicit TDarvPlayer(TOpt& options, QWidget* parent = nullptr);
+  // The window at design size over `core`, which outlives it. The options
+  // window must exist: the creation reads its buffer bar and applies its
+  // settings to this window.
+  TDarvPlayer(PlayerCore& core, TOpt& options, QWidget* parent = nullptr);
   ~TDarvPlayer() override;
 
   static constexpr QSize kDesignSize{300, 247};
@@ -63,9 +63,10 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   // What ends the program after ExitZefoClick has stored SW.
   void SetQuitHook(std::function<void()> hook) { quit_ = std::move(hook); }
 
-  PlaylistModel& Playlist() { return playlist_; }
-  InfoLine& Info() { return infoLine_; }
-  Transport& Player() { return transport_; }
+  PlayerCore& Core() { return core_; }
+  PlaylistModel& Playlist() { return core_.Playlist(); }
+  Transport& Playback() { return core_.Playback(); }
+  const PlayerPresenter& Presenter() const { return presenter_; }
   PlayerTray& Tray() { return *tray_; }
 
   // Runs the handler behind a menu item, tool button or tray item. An error
@@ -75,9 +76,8 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   // Files, folders and playlist files dropped on the list or the window:
   // appended as the add-file and add-folder commands add them, in drop
   // order, a playlist file's entries in its order, once the drop is over.
-  // The labelling runs in steps between events (Import()).
+  // The labelling runs in steps between events (the core's Import()).
   void DropPaths(const QList<QByteArray>& paths);
-  EntryImport& Import() { return *import_; }
 
   void ShowAppClick();
   void HideAppClick();
@@ -86,6 +86,16 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   // notification area to bring it back from.
   void CloseBoxClick();
   void xTagEdShowClick();
+
+  // The transport's handlers: Play/Pause, Stop, Back, Next, a double click
+  // on an entry, a press on the position bar, the segment loop's item.
+  void xPlayOrPauseClick();
+  void xStopClick();
+  void xGoBackClick();
+  void xGoNextClick();
+  void PLDblClick();
+  void PozEnter();
+  void AudireOnClick();
 
   // Whether the desktop has a notification area: decides the task-bar
   // button, the close box and whether the window must be shown at start.
@@ -130,16 +140,14 @@ class TDarvPlayer : public QMainWindow, public PlayerWindowPort {
   void xAddFolderClick();
   void PlayFldClick();
 
+  PlayerCore& core_;
   TOpt& options_;
-  PlaylistModel playlist_;
-  InfoLine infoLine_;
-  Transport transport_;
+  PlayerPresenter presenter_;
   std::unique_ptr<PlayerDialogs> dialogs_;
   std::function<void()> tagEditor_;
   std::function<void()> quit_;
   QString personalDir_;
   bool trayAvailable_ = false;
-  EntryImport* import_ = nullptr;
   FileDrop fileDrop_;
 
   // The controls; their object names are the design's names (PL, Volu,

@@ -60,7 +60,7 @@ bool TagEditor::EditedEntryPlays() const {
   // The path is checked too: with another file at EditIndex, the info line
   // must not take the edited file's text.
   return playlist_.SelectedIndex() == editIndex_ && StillAtEditIndex() && infoLine_.ScrollerRunning() &&
-         player_.trayHint && player_.trayHint() == playlist_.Label(editIndex_);
+         player_.playingLabel && player_.playingLabel() == playlist_.Label(editIndex_);
 }
 
 QString TagNotWrittenText(const QByteArray& path) {

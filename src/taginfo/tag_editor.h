@@ -38,10 +38,11 @@ class TagEditor {
  public:
   // What the editor needs of the player's transport.
   struct Player {
-    std::function<QString()> trayHint;
+    // The label the playing track is shown by.
+    std::function<QString()> playingLabel;
     // The playing track's length in whole seconds, for the info line.
     std::function<int()> trackSeconds;
-    // The caption, then the tray tooltip, take the label.
+    // The playing track is shown by the label from now on.
     std::function<void(const QString&)> showPlayingLabel;
   };
 

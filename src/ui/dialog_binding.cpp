@@ -1,9 +1,9 @@
 #include "ui/dialog_binding.h"
 
-#include "playback/transport.h"
 #include "dialogs/audire_window.h"
-#include "player/player_window.h"
 #include "dialogs/tag_edit_window.h"
+#include "playback/player_core.h"
+#include "player/player_window.h"
 
 #include <QPointer>
 
@@ -11,9 +11,9 @@ namespace zefo {
 
 TagEditor::Player TagEditorPlayer(Transport& transport) {
   return {
-      [&transport] { return transport.TrayHint(); },
-      [&transport] { return transport.Poz().Maximum(); },
-      [&transport](const QString& label) { transport.ShowPlayingLabel(label); },
+      [&transport] { return transport.PlayingLabel(); },
+      [&transport] { return transport.Length(); },
+      [&transport](const QString& label) { transport.SetPlayingLabel(label); },
   };
 }
 
@@ -27,9 +27,9 @@ void BindSegmentDialog(Transport& transport, TAudire& audire) {
   });
 }
 
-void ConnectDialogs(TDarvPlayer& player, TTagEdit& tagEdit, TAudire& audire) {
-  BindTagEditor(tagEdit, player.Playlist(), player.Info(), player.Player());
-  BindSegmentDialog(player.Player(), audire);
+void ConnectDialogs(PlayerCore& core, TDarvPlayer& player, TTagEdit& tagEdit, TAudire& audire) {
+  BindTagEditor(tagEdit, core.Playlist(), core.Info(), core.Playback());
+  BindSegmentDialog(core.Playback(), audire);
   player.SetTagEditorHook([editor = QPointer<TTagEdit>(&tagEdit)] {
     if (editor) editor->xTagEdShowClick();
   });

@@ -1,23 +1,24 @@
 #pragma once
 
-// Binds the tag editor and the segment-loop dialog to the player window: the
-// editor works on its playlist, info line and transport and opens from its
-// tag editor command and the info line's double click, and the transport's
-// segment loop asks TAudire.
+// Binds the tag editor and the segment-loop dialog to the player's core and
+// window: the editor works on the core's playlist, info line and transport
+// and opens from the window's tag editor command and the info line's double
+// click, and the transport's segment loop asks TAudire.
 
 #include "taginfo/tag_editor.h"
 
 namespace zefo {
 
 class InfoLine;
+class PlayerCore;
 class PlaylistModel;
 class TAudire;
 class TDarvPlayer;
 class TTagEdit;
 class Transport;
 
-// What the tag editor needs of `transport`: the tray tooltip, the track
-// length on the position bar, and the caption and tooltip to change.
+// What the tag editor needs of `transport`: the playing track's label, its
+// length on the position bar, and the label to change.
 TagEditor::Player TagEditorPlayer(Transport& transport);
 
 void BindTagEditor(TTagEdit& tagEdit, PlaylistModel& playlist, InfoLine& infoLine, Transport& transport);
@@ -26,6 +27,6 @@ void BindTagEditor(TTagEdit& tagEdit, PlaylistModel& playlist, InfoLine& infoLin
 void BindSegmentDialog(Transport& transport, TAudire& audire);
 
 // Both, and the player window's tag editor command opens `tagEdit`.
-void ConnectDialogs(TDarvPlayer& player, TTagEdit& tagEdit, TAudire& audire);
+void ConnectDialogs(PlayerCore& core, TDarvPlayer& player, TTagEdit& tagEdit, TAudire& audire);
 
 }  // namespace zefo

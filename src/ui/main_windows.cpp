@@ -4,6 +4,7 @@
 #include "handoff/instance_paths.h"
 #include "app/quit_on_signals.h"
 #include "mpris/mpris_service.h"
+#include "playback/player_core.h"
 #include "playlist/audio_extensions.h"
 #include "playlist/playlist_commands.h"
 #include "settings/message_box.h"
@@ -36,9 +37,10 @@ bool MainWindows::Create() {
   QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
   // The splash is on the screen while the other windows are made.
   splash_->ShowAtOnce();
+  core_ = std::make_unique<PlayerCore>();
   opt_ = std::make_unique<TOpt>();
   tagEdit_ = std::make_unique<TTagEdit>();
-  player_ = std::make_unique<TDarvPlayer>(*opt_);
+  player_ = std::make_unique<TDarvPlayer>(*core_, *opt_);
   // exit(), not quit(): quit() first asks the windows to close, and they only hide.
   player_->SetQuitHook([] { QCoreApplication::exit(0); });
   if (!player_->FormCreate()) {
@@ -46,24 +48,25 @@ bool MainWindows::Create() {
     player_.reset();
     tagEdit_.reset();
     opt_.reset();
+    core_.reset();
     splash_.reset();
     return false;
   }
   audire_ = std::make_unique<TAudire>();
-  ConnectDialogs(*player_, *tagEdit_, *audire_);
+  ConnectDialogs(*core_, *player_, *tagEdit_, *audire_);
   TDarvPlayer* player = player_.get();
   mpris_ = std::make_unique<MprisService>(
-      player->Player(), player->Playlist(),
+      core_->Playback(), core_->Playlist(),
       MprisPlayer::Hooks{[player] { player->Run(PlayerCommand::ShowAppClick); },
                          [player] { player->Run(PlayerCommand::ExitZefoClick); }});
   return true;
 }
 
 void MainWindows::ConnectHandoff(HandoffServer& server) {
-  TDarvPlayer* player = player_.get();
+  PlayerCore* core = core_.get();
   const QString handoffFile = InstancePaths::ForUser().handoff;
-  QObject::connect(&server, &HandoffServer::handoffRequested, player, [player, handoffFile] {
-    RunGuarded([player, &handoffFile] { ReceiveHandoff(player->Playlist(), player->Player(), handoffFile); });
+  QObject::connect(&server, &HandoffServer::handoffRequested, core, [core, handoffFile] {
+    RunGuarded([core, &handoffFile] { ReceiveHandoff(core->Playlist(), core->Playback(), handoffFile); });
   });
 }
 
@@ -76,7 +79,7 @@ void MainWindows::ShowMainWindow() {
 }
 
 void MainWindows::WaitSplashTimer() {
-  LoadStartPlaylist(player_->Playlist(), player_->Player(), CommandLineFiles(), player_->PersonalDir());
+  LoadStartPlaylist(core_->Playlist(), core_->Playback(), CommandLineFiles(), player_->PersonalDir());
   splash_->hide();
   player_->UpdateTrayAvailability();
   if (ReadWindowShown() || !player_->TrayAvailable()) player_->ShowAppClick();
@@ -99,6 +102,7 @@ void MainWindows::Destroy() {
     opt_->SaveSettings();
     opt_.reset();
   }
+  core_.reset();
   held.Release(&QuitOnSignals::Caught);
   splash_.reset();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// The program's five windows, from their creation in the start-up's order to
-// their destruction in the reverse order: the splash TSplash, the options
-// window TOpt, the tag editor, the player window TDarvPlayer and the
-// segment-loop dialog. The splash's wait ends in the deferred start.
+// The program put together: the player's core and the five windows over it,
+// from their creation in the start-up's order to their destruction in the
+// reverse order: the splash TSplash, the core, the options window TOpt, the
+// tag editor, the player window TDarvPlayer and the segment-loop dialog, then
+// the media controls. The splash's wait ends in the deferred start.
 
 #include "app/startup_windows.h"
 
@@ -14,6 +15,7 @@
 namespace zefo {
 
 class MprisService;
+class PlayerCore;
 class TAudire;
 class TDarvPlayer;
 class TOpt;
@@ -38,6 +40,8 @@ class MainWindows : public StartupWindows {
   // notification area), the tray icon switched on.
   void WaitSplashTimer();
 
+  // The player without its windows; null before Create and after Destroy.
+  PlayerCore* Core() const { return core_.get(); }
   TSplash* Splash() const { return splash_.get(); }
   TOpt* Opt() const { return opt_.get(); }
   TTagEdit* TagEdit() const { return tagEdit_.get(); }
@@ -49,6 +53,7 @@ class MainWindows : public StartupWindows {
 
  private:
   std::unique_ptr<TSplash> splash_;
+  std::unique_ptr<PlayerCore> core_;
   std::unique_ptr<TOpt> opt_;
   std::unique_ptr<TTagEdit> tagEdit_;
   std::unique_ptr<TDarvPlayer> player_;

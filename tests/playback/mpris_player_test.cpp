@@ -49,7 +49,7 @@ TEST_F(MprisPlayerTest, CanPropertiesSayWhetherTheCommandWouldAct) {
   ExpectCan(mpris_, {false, false, false, false, false, "Stopped"}, "empty playlist");
   mpris_.PlayPause();
   mpris_.Next();
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
+  EXPECT_FALSE(transport_.IsPlaying());
 
   AddEntries({FixturePath("cbr128_5s.mp3"), FixturePath("tone_5s.ogg"), FixturePath("cbr128_noinfo_5s.mp3")});
   playlist_.Select(0);
@@ -58,7 +58,7 @@ TEST_F(MprisPlayerTest, CanPropertiesSayWhetherTheCommandWouldAct) {
   ExpectCan(mpris_, {true, false, false, true, false, "Stopped"}, "stopped on the last entry");
   // Next has nothing to do there: nothing starts, the selection stays.
   mpris_.Next();
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
+  EXPECT_FALSE(transport_.IsPlaying());
   EXPECT_EQ(playlist_.SelectedIndex(), 2);
 
   mpris_.Play();
@@ -74,15 +74,15 @@ TEST_F(MprisPlayerTest, CommandsRunTheTransportsOwn) {
   playlist_.Select(0);
 
   mpris_.Pause();  // nothing plays: nothing to pause
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
+  EXPECT_FALSE(transport_.IsPlaying());
   EXPECT_FALSE(transport_.Paused());
 
   mpris_.Play();
-  const HSTREAM first = transport_.Chan();
+  const HSTREAM first = transport_.Stream();
   ASSERT_TRUE(IsLive(first));
   EXPECT_EQ(transport_.PlayingPath(), playlist_.Path(0));
   mpris_.Play();  // already playing: the same stream plays on
-  EXPECT_EQ(transport_.Chan(), first);
+  EXPECT_EQ(transport_.Stream(), first);
   EXPECT_TRUE(IsLive(first));
 
   mpris_.Pause();
@@ -91,11 +91,11 @@ TEST_F(MprisPlayerTest, CommandsRunTheTransportsOwn) {
   EXPECT_TRUE(transport_.Paused());
   mpris_.Play();  // resumes the same stream
   EXPECT_FALSE(transport_.Paused());
-  EXPECT_EQ(transport_.Chan(), first);
+  EXPECT_EQ(transport_.Stream(), first);
   mpris_.PlayPause();
   EXPECT_TRUE(transport_.Paused());
   mpris_.PlayPause();
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
+  EXPECT_TRUE(transport_.IsPlaying());
 
   mpris_.Next();
   EXPECT_EQ(playlist_.SelectedIndex(), 1);
@@ -104,13 +104,13 @@ TEST_F(MprisPlayerTest, CommandsRunTheTransportsOwn) {
   EXPECT_EQ(playlist_.SelectedIndex(), 0);
   EXPECT_EQ(transport_.PlayingPath(), playlist_.Path(0));
   mpris_.Previous();  // Back on the first entry stops, as the window's does
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
+  EXPECT_FALSE(transport_.IsPlaying());
   EXPECT_TRUE(transport_.PlayingPath().isEmpty());
 
   mpris_.Play();
   mpris_.Stop();
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
-  EXPECT_FALSE(IsLive(transport_.Chan()));
+  EXPECT_FALSE(transport_.IsPlaying());
+  EXPECT_FALSE(IsLive(transport_.Stream()));
 
   mpris_.Quit();
   EXPECT_EQ(quits_, 1);
@@ -138,24 +138,24 @@ TEST_F(MprisPlayerTest, SeekMovesWithinTheTrackAndPastItsEndGoesToTheNext) {
   EXPECT_EQ(seeked.count(), 0) << "a track that starts is no jump";
 
   mpris_.Seek(20'000'000);
-  EXPECT_EQ(transport_.Poz().Position(), 20);
-  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 20.0, 0.5);
+  EXPECT_EQ(transport_.PositionBar().Position(), 20);
+  EXPECT_NEAR(StreamSeconds(transport_.Stream()), 20.0, 0.5);
   Settle();
   ASSERT_EQ(seeked.count(), 1);
   EXPECT_NEAR(seeked.at(0).at(0).toLongLong() / 1e6, 20.0, 0.5);
 
   mpris_.Seek(-100'000'000);  // before the start: the start
-  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 0.0, 0.5);
-  EXPECT_EQ(transport_.Poz().Position(), 0);
+  EXPECT_NEAR(StreamSeconds(transport_.Stream()), 0.0, 0.5);
+  EXPECT_EQ(transport_.PositionBar().Position(), 0);
 
   // SetPosition needs the current track's id and a place inside it.
   const QDBusObjectPath track = mpris_.TrackId();
   mpris_.SetPosition(QDBusObjectPath("/zefo/track/0"), 30'000'000);
   mpris_.SetPosition(track, 61'000'000);
   mpris_.SetPosition(track, -1);
-  EXPECT_EQ(transport_.Poz().Position(), 0);
+  EXPECT_EQ(transport_.PositionBar().Position(), 0);
   mpris_.SetPosition(track, 30'000'000);
-  EXPECT_EQ(transport_.Poz().Position(), 30);
+  EXPECT_EQ(transport_.PositionBar().Position(), 30);
   EXPECT_NEAR(mpris_.Position() / 1e6, 30.0, 0.5);
 
   mpris_.Seek(100'000'000);  // past the end: Next
@@ -173,12 +173,12 @@ TEST_F(MprisPlayerTest, SeekingAPausedTrackKeepsItPausedAndReportsOneJump) {
   Settle();
   EXPECT_TRUE(transport_.Paused());
   EXPECT_EQ(mpris_.PlaybackStatus(), "Paused");
-  EXPECT_EQ(transport_.Poz().Position(), 15);
-  EXPECT_NEAR(StreamSeconds(transport_.Chan()), 15.0, 0.3);
+  EXPECT_EQ(transport_.PositionBar().Position(), 15);
+  EXPECT_NEAR(StreamSeconds(transport_.Stream()), 15.0, 0.3);
   ASSERT_EQ(seeked.count(), 1);
 
   // The position bar dragged while paused is a jump too.
-  transport_.Poz().SetPosition(40);
+  transport_.PositionBar().SetPosition(40);
   Settle();
   ASSERT_EQ(seeked.count(), 2);
   EXPECT_NEAR(seeked.at(1).at(0).toLongLong() / 1e6, 40.0, 0.3);
@@ -211,7 +211,7 @@ TEST_F(MprisPlayerTest, MetadataComesFromTheTagOrTheFileTitle) {
 
   // The same file again is another track.
   const QDBusObjectPath before = mpris_.TrackId();
-  transport_.PLDblClick();
+  transport_.PlaySelected();
   Settle();
   EXPECT_NE(mpris_.TrackId(), before);
   EXPECT_EQ(mpris_.Metadata().value("mpris:trackid").value<QDBusObjectPath>(), mpris_.TrackId());
@@ -247,13 +247,13 @@ TEST_F(MprisPlayerTest, ChangesAreReportedOnceAndNeverOnTheClock) {
 
   // The position timer's ticks move the position and report nothing.
   RunTo(1.2);
-  transport_.PozUpdateTimer();
+  transport_.Tick();
   Settle();
-  EXPECT_EQ(transport_.Poz().Position(), 1);
+  EXPECT_EQ(transport_.PositionBar().Position(), 1);
   EXPECT_EQ(reports.count(), 0);
 
-  transport_.Volu().SetPosition(30);
-  transport_.SetMixPL(true);
+  transport_.VolumeBar().SetPosition(30);
+  transport_.SetShuffle(true);
   Settle();
   ASSERT_EQ(reports.count(), 1);
   changed = reports.takeFirst().at(0).toMap();
@@ -268,7 +268,7 @@ TEST_F(MprisPlayerTest, ChangesAreReportedOnceAndNeverOnTheClock) {
 }
 
 TEST_F(MprisPlayerTest, VolumeLoopAndShuffleAreTheBarAndTheMarks) {
-  transport_.Volu().SetPosition(20);
+  transport_.VolumeBar().SetPosition(20);
   EXPECT_DOUBLE_EQ(mpris_.Volume(), 0.8);
   const struct {
     double volume;
@@ -276,24 +276,24 @@ TEST_F(MprisPlayerTest, VolumeLoopAndShuffleAreTheBarAndTheMarks) {
   } volumes[] = {{0.25, 75}, {1.0, 0}, {0.0, 100}, {2.0, 0}, {-1.0, 100}, {0.333, 67}};
   for (const auto& v : volumes) {
     mpris_.SetVolume(v.volume);
-    EXPECT_EQ(transport_.Volu().Position(), v.bar) << v.volume;
+    EXPECT_EQ(transport_.VolumeBar().Position(), v.bar) << v.volume;
     EXPECT_EQ(BASS_GetVolume(), static_cast<std::uint32_t>(100 - v.bar)) << "the output follows the bar";
   }
   mpris_.SetVolume(std::nan(""));
-  EXPECT_EQ(transport_.Volu().Position(), 67);
+  EXPECT_EQ(transport_.VolumeBar().Position(), 67);
 
   EXPECT_EQ(mpris_.LoopStatus(), "None");
   mpris_.SetLoopStatus("Playlist");
-  EXPECT_TRUE(transport_.AutoRepeat());
+  EXPECT_TRUE(transport_.Repeat());
   EXPECT_EQ(mpris_.LoopStatus(), "Playlist");
   mpris_.SetLoopStatus("Track");  // no such mode: nothing changes
   EXPECT_EQ(mpris_.LoopStatus(), "Playlist");
   mpris_.SetLoopStatus("None");
-  EXPECT_FALSE(transport_.AutoRepeat());
+  EXPECT_FALSE(transport_.Repeat());
 
   mpris_.SetShuffle(true);
-  EXPECT_TRUE(transport_.MixPL());
-  transport_.SetMixPL(false);
+  EXPECT_TRUE(transport_.Shuffle());
+  transport_.SetShuffle(false);
   EXPECT_FALSE(mpris_.Shuffle());
 }
 
@@ -311,7 +311,7 @@ TEST_F(MprisPlayerTest, OpenUriPlaysAFileAsASecondStartWould) {
   mpris_.OpenUri(FileUrl(song));
   EXPECT_EQ(playlist_.Paths(), QList<QByteArray>{song});
   EXPECT_EQ(transport_.PlayingPath(), song);
-  EXPECT_EQ(BASS_GetVolume(), static_cast<std::uint32_t>(100 - transport_.Volu().Position()));
+  EXPECT_EQ(BASS_GetVolume(), static_cast<std::uint32_t>(100 - transport_.VolumeBar().Position()));
 
   for (const char* uri : {"http://example.org/a.mp3", "file://elsewhere/a.mp3", "not a uri", ""}) {
     EXPECT_FALSE(MprisPlayer::CanOpenUri(uri)) << uri;

@@ -28,7 +28,7 @@ bool IsLive(HSTREAM chan) { return chan != 0 && BASS_ChannelBytes2Seconds(chan, 
 TransportTest::TransportTest() {
   previousPresenter_ = SetMessagePresenter([this](const MessageBoxSpec& box) { boxes_.append(box); });
   EXPECT_TRUE(StartEngine(nullptr, 4));
-  transport_.PozUpdate().stop();
+  transport_.PositionTimer().stop();
 }
 
 TransportTest::~TransportTest() {
@@ -41,29 +41,29 @@ void TransportTest::AddEntries(const QList<QByteArray>& paths) {
 }
 
 void TransportTest::RunToEnd() {
-  const HSTREAM chan = transport_.Chan();
+  const HSTREAM chan = transport_.Stream();
   ASSERT_TRUE(IsLive(chan));
   BASS_ChannelSetPosition(chan, BASS_StreamGetLength(chan));
-  const int maximum = transport_.Poz().Maximum();
+  const int maximum = transport_.PositionBar().Maximum();
   ASSERT_TRUE(PollUntil([&] { return std::nearbyint(StreamSeconds(chan)) >= maximum; }))
       << "the stream did not reach its end; heard " << StreamSeconds(chan) << " s";
 }
 
 void TransportTest::RunTo(double seconds) {
-  const HSTREAM chan = transport_.Chan();
+  const HSTREAM chan = transport_.Stream();
   ASSERT_TRUE(PollUntil([&] { return StreamSeconds(chan) >= seconds; }))
       << "the stream did not reach " << seconds << " s; heard " << StreamSeconds(chan) << " s";
 }
 
 void TransportTest::PlayAndPauseAt(int second) {
   playlist_.Select(0);
-  transport_.PLDblClick();
-  transport_.PozEnter();
-  transport_.Poz().SetPosition(second);
+  transport_.PlaySelected();
+  transport_.HoldForSeek();
+  transport_.PositionBar().SetPosition(second);
 }
 
 void TransportTest::Seek(double seconds) {
-  BASS_ChannelSetPosition(transport_.Chan(), BASS_ChannelSeconds2Bytes(transport_.Chan(), static_cast<float>(seconds)));
+  BASS_ChannelSetPosition(transport_.Stream(), BASS_ChannelSeconds2Bytes(transport_.Stream(), static_cast<float>(seconds)));
 }
 
 }  // namespace zefo::test

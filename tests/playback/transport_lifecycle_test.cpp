@@ -40,13 +40,13 @@ TEST_F(EngineLifecycle, VolumeSettingThenSavedVolumeThenRestoredAtExit) {
   };
   for (const Case& c : {Case{"30", 30, 70}, Case{"250", 100, 0}, Case{"junk", 0, 55}, Case{"0", 0, 55}}) {
     SCOPED_TRACE(c.v);
-    transport_.Volu().SetPosition(0);
+    transport_.VolumeBar().SetPosition(0);
     BASS_SetVolume(55);
     ASSERT_TRUE(MakeRegKey(RegKey));
     ASSERT_TRUE(WriteRegStr(RegKey, val::V, QString::fromLatin1(c.v)));
 
     RestoreVolumeSetting(transport_);
-    EXPECT_EQ(transport_.Volu().Position(), c.bar);
+    EXPECT_EQ(transport_.VolumeBar().Position(), c.bar);
     EXPECT_EQ(BASS_GetVolume(), c.volume);
 
     ReadSavedVolume(transport_);
@@ -59,8 +59,8 @@ TEST_F(EngineLifecycle, VolumeSettingThenSavedVolumeThenRestoredAtExit) {
 
 TEST_F(EngineLifecycle, ShutdownFreesTheCurrentStream) {
   AddEntries({MakeTone("a.wav", 1)});
-  transport_.PLDblClick();
-  const HSTREAM chan = transport_.Chan();
+  transport_.PlaySelected();
+  const HSTREAM chan = transport_.Stream();
   ASSERT_TRUE(IsLive(chan));
   ShutdownEngine(transport_);
   EXPECT_FALSE(IsLive(chan));

@@ -26,7 +26,7 @@ TEST_F(TransportLog, AFileThatDoesNotPlayIsLoggedWithTheReason) {
   for (const auto& c : cases) {
     RecordedLog log;
     transport_.PlayFile(c.path);
-    EXPECT_EQ(transport_.PlayImageIndex(), 0);
+    EXPECT_FALSE(transport_.IsPlaying());
     EXPECT_EQ(RecordedLog::Lines(),
               QStringList{"zefo.playback: cannot play " + QFile::decodeName(c.path) + ": " + c.reason});
   }
@@ -34,7 +34,7 @@ TEST_F(TransportLog, AFileThatDoesNotPlayIsLoggedWithTheReason) {
 
   RecordedLog log;
   transport_.PlayFile(QFile::encodeName(Fixture("cbr128_5s.mp3")));
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
+  EXPECT_TRUE(transport_.IsPlaying());
   EXPECT_TRUE(RecordedLog::Lines().isEmpty());
 }
 

@@ -12,22 +12,19 @@
 namespace zefo::test {
 namespace {
 
-const QString kTitle = QStringLiteral("\"Zefo\"");
-
 QByteArray FixturePath(const QString& name) { return QFile::encodeName(Fixture(name)); }
 
 void ExpectStopped(const Transport& t, const InfoLine& info) {
-  EXPECT_EQ(t.PlayImageIndex(), 0);
-  EXPECT_EQ(t.PlayOrPauseCaption(), QStringLiteral("Играть"));
-  EXPECT_FALSE(t.TrayAnimated());
+  EXPECT_EQ(t.State(), Transport::PlayState::Stopped);
+  EXPECT_FALSE(t.IsPlaying());
   EXPECT_FALSE(t.Paused());
-  EXPECT_FALSE(t.Poz().Enabled());
-  EXPECT_FALSE(t.Poz().SliderVisible());
-  EXPECT_EQ(t.Caption(), kTitle);
-  EXPECT_EQ(t.TrayHint(), kTitle);
+  EXPECT_FALSE(t.PositionBar().Enabled());
+  EXPECT_FALSE(t.PositionBar().SliderVisible());
+  EXPECT_TRUE(t.PlayingLabel().isNull());
+  EXPECT_TRUE(t.PlayingPath().isEmpty());
   EXPECT_TRUE(info.InfoText().isEmpty());
   EXPECT_FALSE(info.ScrollerRunning());
-  EXPECT_FALSE(IsLive(t.Chan()));
+  EXPECT_FALSE(IsLive(t.Stream()));
 }
 
 using TransportPlay = TransportTest;
@@ -35,34 +32,36 @@ using TransportPlay = TransportTest;
 TEST_F(TransportPlay, PlayFileStartsTheSelectedEntry) {
   AddEntries({FixturePath("cbr128_5s.mp3"), FixturePath("tone_5s.ogg")});
   playlist_.Select(1);
-  transport_.Volu().SetPosition(25);
+  transport_.VolumeBar().SetPosition(25);
   BASS_SetVolume(3);
-  QSignalSpy caption(&transport_, &Transport::captionChanged);
+  QSignalSpy label(&transport_, &Transport::playingLabelChanged);
+  QSignalSpy state(&transport_, &Transport::stateChanged);
 
-  transport_.PLDblClick();
+  transport_.PlaySelected();
 
-  ASSERT_TRUE(IsLive(transport_.Chan()));
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
-  EXPECT_EQ(transport_.PlayOrPauseCaption(), QStringLiteral("Пауза"));
-  EXPECT_TRUE(transport_.TrayAnimated());
+  ASSERT_TRUE(IsLive(transport_.Stream()));
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Playing);
+  ASSERT_EQ(state.count(), 1);
+  EXPECT_EQ(state.at(0).at(0).value<Transport::PlayState>(), Transport::PlayState::Playing);
   EXPECT_FALSE(transport_.Paused());
-  EXPECT_TRUE(transport_.Poz().Enabled());
-  EXPECT_TRUE(transport_.Poz().SliderVisible());
-  EXPECT_EQ(transport_.Poz().Maximum(), 5);
-  EXPECT_EQ(transport_.Poz().Position(), 0);
+  EXPECT_EQ(transport_.CurrentEntry(), 1);
+  EXPECT_EQ(transport_.PlayingPath(), playlist_.Path(1));
+  EXPECT_TRUE(transport_.PositionBar().Enabled());
+  EXPECT_TRUE(transport_.PositionBar().SliderVisible());
+  EXPECT_EQ(transport_.PositionBar().Maximum(), 5);
+  EXPECT_EQ(transport_.PositionBar().Position(), 0);
   EXPECT_EQ(BASS_GetVolume(), 75u);
-  EXPECT_EQ(transport_.TrayHint(), playlist_.Label(1));
-  EXPECT_EQ(transport_.Caption(), playlist_.Label(1));
-  ASSERT_FALSE(caption.isEmpty());
-  EXPECT_EQ(caption.last().at(0).toString(), playlist_.Label(1));
+  EXPECT_EQ(transport_.PlayingLabel(), playlist_.Label(1));
+  ASSERT_FALSE(label.isEmpty());
+  EXPECT_EQ(label.last().at(0).toString(), playlist_.Label(1));
   // The sound server shows the entry's label for the stream.
-  EXPECT_EQ(engine::Engine::Instance().Find(transport_.Chan())->Title(), playlist_.Label(1).toStdString());
+  EXPECT_EQ(engine::Engine::Instance().Find(transport_.Stream())->Title(), playlist_.Label(1).toStdString());
   EXPECT_FALSE(info_.InfoText().isEmpty());
   EXPECT_TRUE(info_.ScrollerRunning());
   RunTo(0.3);  // it really plays
   // A label changed while it plays (a tag saved) goes there too.
-  transport_.ShowPlayingLabel(QStringLiteral("Исполнитель - Новое"));
-  EXPECT_EQ(engine::Engine::Instance().Find(transport_.Chan())->Title(), "Исполнитель - Новое");
+  transport_.SetPlayingLabel(QStringLiteral("Исполнитель - Новое"));
+  EXPECT_EQ(engine::Engine::Instance().Find(transport_.Stream())->Title(), "Исполнитель - Новое");
 }
 
 TEST_F(TransportPlay, FilesThatDoNotPlayLeaveTheStoppedStateWithoutABox) {
@@ -74,174 +73,173 @@ TEST_F(TransportPlay, FilesThatDoNotPlayLeaveTheStoppedStateWithoutABox) {
     SCOPED_TRACE(path.toStdString());
     playlist_.Clear();
     AddEntries({FixturePath("tone_5s.ogg")});
-    transport_.PLDblClick();
-    ASSERT_EQ(transport_.PlayImageIndex(), 1);
-    const HSTREAM previous = transport_.Chan();
+    transport_.PlaySelected();
+    ASSERT_TRUE(transport_.IsPlaying());
+    const HSTREAM previous = transport_.Stream();
 
     playlist_.AppendEntries({PlaylistEntry{"bad", path}});
-    transport_.PLDblClick();
+    transport_.PlaySelected();
 
     ExpectStopped(transport_, info_);
     EXPECT_FALSE(IsLive(previous));
-    transport_.PozUpdateTimer();
-    EXPECT_EQ(transport_.Poz().Position(), 0);
+    transport_.Tick();
+    EXPECT_EQ(transport_.PositionBar().Position(), 0);
   }
   EXPECT_TRUE(boxes_.isEmpty());
 }
 
 TEST_F(TransportPlay, PlayPauseFromEachState) {
   AddEntries({FixturePath("cbr128_5s.mp3")});
-  transport_.SetViewProbes({[] { return true; }, [] { return true; }});
-  QSignalSpy focus(&transport_, &Transport::focusRequested);
+  QSignalSpy resumed(&transport_, &Transport::resumed);
 
-  transport_.xPlayOrPauseClick();  // stopped -> playing
-  ASSERT_EQ(transport_.PlayImageIndex(), 1);
-  const HSTREAM chan = transport_.Chan();
+  transport_.PlayOrPause();  // stopped -> playing
+  ASSERT_TRUE(transport_.IsPlaying());
+  const HSTREAM chan = transport_.Stream();
   RunTo(0.3);
 
-  transport_.xPlayOrPauseClick();  // playing -> paused
+  transport_.PlayOrPause();  // playing -> paused
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Paused);
   EXPECT_TRUE(transport_.Paused());
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
-  EXPECT_EQ(transport_.Chan(), chan);
+  EXPECT_FALSE(transport_.IsPlaying());
+  EXPECT_EQ(transport_.Stream(), chan);
   const double pausedAt = StreamSeconds(chan);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_NEAR(StreamSeconds(chan), pausedAt, 0.05);
-  EXPECT_EQ(focus.count(), 0);
+  EXPECT_EQ(resumed.count(), 0);
 
-  transport_.xPlayOrPauseClick();  // paused -> playing, same stream
+  transport_.PlayOrPause();  // paused -> playing, same stream
   EXPECT_FALSE(transport_.Paused());
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
-  EXPECT_EQ(transport_.Chan(), chan);
+  EXPECT_TRUE(transport_.IsPlaying());
+  EXPECT_EQ(transport_.Stream(), chan);
   RunTo(pausedAt + 0.2);
-  ASSERT_EQ(focus.count(), 1);
-  EXPECT_EQ(focus.at(0).at(0).value<Transport::FocusTarget>(), Transport::FocusTarget::Playlist);
+  EXPECT_EQ(resumed.count(), 1);
 }
 
-TEST_F(TransportPlay, ResumingMovesTheFocusOnlyWhileTheWindowIsShown) {
+TEST_F(TransportPlay, PlayAndPauseActInOneDirectionOnly) {
   AddEntries({FixturePath("cbr128_5s.mp3")});
-  transport_.PLDblClick();
-  QSignalSpy focus(&transport_, &Transport::focusRequested);
-  bool windowShown = false;
-  bool listShown = false;
-  transport_.SetViewProbes({[&] { return windowShown; }, [&] { return listShown; }});
-
-  transport_.PozEnter();
-  transport_.xPlayOrPauseClick();
-  EXPECT_EQ(focus.count(), 0);
-
-  windowShown = true;
-  transport_.PozEnter();
-  transport_.xPlayOrPauseClick();
-  ASSERT_EQ(focus.count(), 1);
-  EXPECT_EQ(focus.at(0).at(0).value<Transport::FocusTarget>(), Transport::FocusTarget::ToolBar);
+  transport_.Pause();  // stopped: nothing
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Stopped);
+  transport_.Play();  // stopped -> playing
+  ASSERT_EQ(transport_.State(), Transport::PlayState::Playing);
+  const HSTREAM chan = transport_.Stream();
+  transport_.Play();  // playing: left alone
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Playing);
+  EXPECT_EQ(transport_.Stream(), chan);
+  transport_.Pause();
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Paused);
+  transport_.Pause();  // paused: stays paused
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Paused);
+  transport_.Play();  // paused -> playing, same stream
+  EXPECT_EQ(transport_.State(), Transport::PlayState::Playing);
+  EXPECT_EQ(transport_.Stream(), chan);
 }
 
 TEST_F(TransportPlay, PlayPauseWithAnEmptyListDoesNothing) {
-  QSignalSpy state(&transport_, &Transport::playStateChanged);
-  QSignalSpy caption(&transport_, &Transport::captionChanged);
-  transport_.xPlayOrPauseClick();
-  EXPECT_EQ(transport_.Chan(), 0u);
+  QSignalSpy state(&transport_, &Transport::stateChanged);
+  QSignalSpy label(&transport_, &Transport::playingLabelChanged);
+  transport_.PlayOrPause();
+  EXPECT_EQ(transport_.Stream(), 0u);
   EXPECT_EQ(state.count(), 0);
-  EXPECT_EQ(caption.count(), 0);
+  EXPECT_EQ(label.count(), 0);
   EXPECT_FALSE(transport_.Paused());
 }
 
 TEST_F(TransportPlay, PressOnTheSliderPausesAndDraggingSeeks) {
   AddEntries({FixturePath("tone_44k_stereo_16_60s.wav")});
-  transport_.PLDblClick();
-  const HSTREAM chan = transport_.Chan();
+  transport_.PlaySelected();
+  const HSTREAM chan = transport_.Stream();
 
-  transport_.Poz().SetPosition(50);  // while playing: the stream does not move
+  transport_.PositionBar().SetPosition(50);  // while playing: the stream does not move
   EXPECT_LT(StreamSeconds(chan), 40);
 
-  transport_.PozEnter();
+  transport_.HoldForSeek();
   EXPECT_TRUE(transport_.Paused());
-  EXPECT_EQ(transport_.PlayImageIndex(), 0);
-  transport_.Poz().SetPosition(20);
+  EXPECT_FALSE(transport_.IsPlaying());
+  transport_.PositionBar().SetPosition(20);
   EXPECT_NEAR(StreamSeconds(chan), 20.0, 0.05);
-  transport_.Poz().SetPosition(40);
+  transport_.PositionBar().SetPosition(40);
   EXPECT_NEAR(StreamSeconds(chan), 40.0, 0.05);
 
-  transport_.PozUpdateTimer();  // paused: the bar stays where it was put
-  EXPECT_EQ(transport_.Poz().Position(), 40);
+  transport_.Tick();  // paused: the bar stays where it was put
+  EXPECT_EQ(transport_.PositionBar().Position(), 40);
 
-  transport_.xPlayOrPauseClick();
+  transport_.PlayOrPause();
   EXPECT_FALSE(transport_.Paused());
   RunTo(40.2);
 }
 
 TEST_F(TransportPlay, StopEndsPlaybackAndKeepsTheVolume) {
   AddEntries({FixturePath("cbr128_5s.mp3")});
-  transport_.Volu().SetPosition(40);
-  transport_.PLDblClick();
-  transport_.SetAudireOn(true);
-  const HSTREAM chan = transport_.Chan();
-  transport_.Poz().SetMaximum(5);
+  transport_.VolumeBar().SetPosition(40);
+  transport_.PlaySelected();
+  transport_.SetSegmentLoopOn(true);
+  const HSTREAM chan = transport_.Stream();
+  transport_.PositionBar().SetMaximum(5);
 
-  transport_.xStopClick();
+  transport_.Stop();
 
   ExpectStopped(transport_, info_);
   EXPECT_FALSE(IsLive(chan));
-  EXPECT_FALSE(transport_.AudireOn());
+  EXPECT_FALSE(transport_.SegmentLoopOn());
   EXPECT_EQ(BASS_GetVolume(), 60u);
-  EXPECT_EQ(transport_.Poz().Maximum(), 5);  // kept while hidden
+  EXPECT_EQ(transport_.PositionBar().Maximum(), 5);  // kept while hidden
 }
 
 TEST_F(TransportPlay, BackAndNextStopAtBothEndsWhateverRepeatSays) {
   const QByteArray a = MakeTone("a.wav", 1);
   const QByteArray b = MakeTone("b.wav", 1);
   AddEntries({a, b});
-  transport_.SetAutoRepeat(true);
-  transport_.SetMixPL(true);
+  transport_.SetRepeat(true);
+  transport_.SetShuffle(true);
 
   playlist_.Select(0);
-  transport_.PLDblClick();
-  transport_.xGoBackClick();
+  transport_.PlaySelected();
+  transport_.Previous();
   ExpectStopped(transport_, info_);
   EXPECT_EQ(playlist_.SelectedIndex(), 0);
 
-  transport_.xGoNextClick();
+  transport_.Next();
   EXPECT_EQ(playlist_.SelectedIndex(), 1);
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
-  transport_.xGoNextClick();
+  EXPECT_TRUE(transport_.IsPlaying());
+  transport_.Next();
   ExpectStopped(transport_, info_);
   EXPECT_EQ(playlist_.SelectedIndex(), 1);
 
-  transport_.xGoBackClick();
+  transport_.Previous();
   EXPECT_EQ(playlist_.SelectedIndex(), 0);
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
-  EXPECT_EQ(transport_.Caption(), playlist_.Label(0));
+  EXPECT_TRUE(transport_.IsPlaying());
+  EXPECT_EQ(transport_.PlayingLabel(), playlist_.Label(0));
 }
 
 TEST_F(TransportPlay, NextWithNoSelectionPlaysTheFirstEntry) {
   AddEntries({MakeTone("a.wav", 1), MakeTone("b.wav", 1)});
   playlist_.Select(-1);
-  transport_.xGoNextClick();
+  transport_.Next();
   EXPECT_EQ(playlist_.SelectedIndex(), 0);
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
+  EXPECT_TRUE(transport_.IsPlaying());
 }
 
 TEST_F(TransportPlay, OutputVolumeIsHundredMinusTheVolumeBar) {
   for (int position : {0, 1, 37, 100}) {
-    transport_.Volu().SetPosition(position);
+    transport_.VolumeBar().SetPosition(position);
     EXPECT_EQ(BASS_GetVolume(), static_cast<std::uint32_t>(100 - position)) << "bar at " << position;
   }
-  transport_.Volu().SetPosition(150);
+  transport_.VolumeBar().SetPosition(150);
   EXPECT_EQ(BASS_GetVolume(), 0u);
 }
 
 TEST_F(TransportPlay, TimerFollowsTheStreamAndKeepsTheBarAtZeroWithoutOne) {
-  transport_.PozUpdateTimer();
-  EXPECT_EQ(transport_.Poz().Position(), 0);
+  transport_.Tick();
+  EXPECT_EQ(transport_.PositionBar().Position(), 0);
 
   AddEntries({FixturePath("tone_44k_stereo_16_60s.wav")});
-  transport_.PLDblClick();
-  BASS_ChannelSetPosition(transport_.Chan(), BASS_ChannelSeconds2Bytes(transport_.Chan(), 20.0f));
+  transport_.PlaySelected();
+  BASS_ChannelSetPosition(transport_.Stream(), BASS_ChannelSeconds2Bytes(transport_.Stream(), 20.0f));
   RunTo(20.0);
-  transport_.PozUpdateTimer();
-  EXPECT_GE(transport_.Poz().Position(), 20);
-  EXPECT_LT(transport_.Poz().Position(), 50);
-  EXPECT_EQ(transport_.PlayImageIndex(), 1);
+  transport_.Tick();
+  EXPECT_GE(transport_.PositionBar().Position(), 20);
+  EXPECT_LT(transport_.PositionBar().Position(), 50);
+  EXPECT_TRUE(transport_.IsPlaying());
 }
 
 }  // namespace

@@ -138,14 +138,14 @@ TEST_F(CommandErrors, ThePositionTimerShowsTheBoxWhenTheNextEntryCannotBeRead) {
                                    {QStringLiteral("failing"), QFile::encodeName(failing_)}});
   player.Playlist().Select(0);
   failTagReads = true;
-  player.Player().PLDblClick();
-  ASSERT_TRUE(player.Player().Poz().Enabled());
+  player.Playback().PlaySelected();
+  ASSERT_TRUE(player.Playback().PositionBar().Enabled());
 
   // The timer ends the first track and opens the second, whose tag read fails.
   ASSERT_TRUE(ProcessEventsUntil([this] { return !boxes_.Boxes().isEmpty(); }));
   ExpectOneIoErrorBox();
   EXPECT_EQ(player.Playlist().SelectedIndex(), 1);
-  EXPECT_TRUE(player.Player().PozUpdate().isActive());
+  EXPECT_TRUE(player.Playback().PositionTimer().isActive());
 }
 
 TEST_F(CommandErrors, AHandOffShowsTheBoxAndTheSecondStartStillGetsItsReply) {

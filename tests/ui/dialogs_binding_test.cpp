@@ -28,7 +28,7 @@ class DialogBinding : public ::testing::Test {
  protected:
   DialogBinding() {
     previous_ = SetMessagePresenter([](const MessageBoxSpec&) {});
-    ConnectDialogs(player_, tagEdit_, audire_);
+    ConnectDialogs(core_, player_, tagEdit_, audire_);
   }
   ~DialogBinding() override { SetMessagePresenter(previous_); }
 
@@ -38,8 +38,9 @@ class DialogBinding : public ::testing::Test {
     return QFile::encodeName(path);
   }
 
+  PlayerCore core_;
   TOpt options_;
-  TDarvPlayer player_{options_};
+  TDarvPlayer player_{core_, options_};
   TTagEdit tagEdit_;
   TAudire audire_;
 
@@ -70,16 +71,16 @@ TEST_F(DialogBinding, TheTagEditorOpensFromItsItemItsButtonAndTheInfoLine) {
 }
 
 TEST_F(DialogBinding, TheSegmentLoopItemOpensTAudireFromThePausedState) {
-  player_.Player().PozEnter();
+  player_.Playback().HoldForSeek();
   bool shown = false;
   QTimer::singleShot(0, &audire_, [&] {
     shown = audire_.isVisible();
     test::Child<QPushButton>(audire_, "OK")->click();
   });
   test::Child<QAction>(player_, QStringLiteral("AudireOn"))->trigger();
-  player_.Player().PozUpdate().stop();
+  player_.Playback().PositionTimer().stop();
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(player_.Player().AudireOn());
+  EXPECT_TRUE(player_.Playback().SegmentLoopOn());
   EXPECT_TRUE(test::Child<QAction>(player_, QStringLiteral("AudireOn"))->isChecked());
 }
 

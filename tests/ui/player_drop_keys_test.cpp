@@ -51,7 +51,7 @@ class PlayerDropTest : public ::testing::Test {
   void SetUp() override {
     test::WriteFirstRunSettings();
     opt_ = std::make_unique<TOpt>();
-    player_ = std::make_unique<TDarvPlayer>(*opt_);
+    player_ = std::make_unique<TDarvPlayer>(*core_, *opt_);
     player_->SetPersonalDir(test::NewTempDir(QStringLiteral("personal")));
     ASSERT_TRUE(player_->FormCreate());
     player_->resize(320, 400);
@@ -104,13 +104,14 @@ class PlayerDropTest : public ::testing::Test {
     QApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
-    while (player_->Import().Busy() && clock.elapsed() < 30000) QApplication::processEvents();
-    EXPECT_FALSE(player_->Import().Busy());
+    while (player_->Core().Import().Busy() && clock.elapsed() < 30000) QApplication::processEvents();
+    EXPECT_FALSE(player_->Core().Import().Busy());
   }
   // A key of the keyboard, in the list (the media keys carry no text).
   void Press(Qt::Key key) { QTest::sendKeyEvent(QTest::Click, list_, key, QString(), Qt::NoModifier); }
 
   test::RecordedBoxes boxes_;
+  std::unique_ptr<PlayerCore> core_ = std::make_unique<PlayerCore>();
   std::unique_ptr<TOpt> opt_;
   std::unique_ptr<TDarvPlayer> player_;
   PlayerListView* list_ = nullptr;
@@ -134,7 +135,7 @@ TEST_F(PlayerDropTest, FilesDroppedOnTheListAreAddedInDropOrder) {
   EXPECT_EQ(model.Label(2), "Artist One - Title One, 00:05") << "labelled as the add-file command labels";
   EXPECT_EQ(model.SelectedIndex(), 3) << "the last added is selected";
   EXPECT_EQ(list_->currentIndex().row(), 3);
-  EXPECT_EQ(player_->Player().PlayImageIndex(), 0) << "dropping plays nothing";
+  EXPECT_EQ(player_->Presenter().PlayImageIndex(), 0) << "dropping plays nothing";
   for (const QByteArray& file : files) EXPECT_TRUE(QFile::exists(QFile::decodeName(file)));
   EXPECT_TRUE(boxes_.Boxes().isEmpty());
 }
@@ -228,19 +229,19 @@ TEST_F(PlayerDropTest, MediaKeysRunTheTransportWhileTheWindowIsActive) {
   model.AddEntry(FixturePath("cbr128_5s.mp3"));
   model.AddEntry(FixturePath("tone_5s.ogg"));
   model.Select(0);
-  Transport& t = player_->Player();
+  Transport& t = player_->Playback();
   player_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(player_.get()));
   list_->setFocus();
 
   Press(Qt::Key_MediaPlay);
-  EXPECT_EQ(t.PlayImageIndex(), 1);
+  EXPECT_TRUE(t.IsPlaying());
   EXPECT_EQ(t.PlayingPath(), model.Path(0));
   Press(Qt::Key_MediaPlay);  // the keyboard's play key toggles
   EXPECT_TRUE(t.Paused());
   Press(Qt::Key_MediaTogglePlayPause);
   EXPECT_FALSE(t.Paused());
-  EXPECT_EQ(t.PlayImageIndex(), 1);
+  EXPECT_TRUE(t.IsPlaying());
   Press(Qt::Key_MediaPause);
   EXPECT_TRUE(t.Paused());
   Press(Qt::Key_MediaPause);  // pause only pauses
@@ -252,7 +253,7 @@ TEST_F(PlayerDropTest, MediaKeysRunTheTransportWhileTheWindowIsActive) {
   EXPECT_EQ(model.SelectedIndex(), 0);
   EXPECT_EQ(t.PlayingPath(), model.Path(0));
   Press(Qt::Key_MediaStop);
-  EXPECT_EQ(t.PlayImageIndex(), 0);
+  EXPECT_FALSE(t.IsPlaying());
   EXPECT_TRUE(t.PlayingPath().isEmpty());
   EXPECT_EQ(model.Count(), 2) << "the list kept its keys for itself";
 }

@@ -112,7 +112,7 @@ class PlayerMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     opt_ = std::make_unique<TOpt>();
-    player_ = std::make_unique<TDarvPlayer>(*opt_);
+    player_ = std::make_unique<TDarvPlayer>(*core_, *opt_);
     // Only the command is recorded; no handler runs.
     QObject::disconnect(player_->findChild<PlayerActions*>(), &PlayerActions::command, player_.get(), nullptr);
     QObject::connect(player_->findChild<PlayerActions*>(), &PlayerActions::command, [this](C c) { commands_.push_back(c); });
@@ -155,6 +155,7 @@ class PlayerMenuTest : public ::testing::Test {
     }
   }
 
+  std::unique_ptr<PlayerCore> core_ = std::make_unique<PlayerCore>();
   std::unique_ptr<TOpt> opt_;
   std::unique_ptr<TDarvPlayer> player_;
   std::vector<C> commands_;

@@ -86,7 +86,7 @@ class PlayerMprisBus : public ::testing::Test {
   }
   void TearDown() override { windows_.Destroy(); }
 
-  Transport& T() { return player_->Player(); }
+  Transport& T() { return player_->Playback(); }
   PlaylistModel& List() { return player_->Playlist(); }
 
   // playerctl on the test's bus; its output without the line end.
@@ -124,34 +124,34 @@ class PlayerMprisBus : public ::testing::Test {
 
 TEST_F(PlayerMprisBus, EachMethodRunsTheTransport) {
   Playerctl({"play"});
-  ASSERT_TRUE(WaitFor([&] { return T().PlayImageIndex() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return T().IsPlaying(); }));
   EXPECT_EQ(T().PlayingPath(), List().Path(0));
 
   Playerctl({"pause"});
   ASSERT_TRUE(WaitFor([&] { return T().Paused(); }));
   Playerctl({"play-pause"});
-  ASSERT_TRUE(WaitFor([&] { return !T().Paused() && T().PlayImageIndex() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return !T().Paused() && T().IsPlaying(); }));
 
   Playerctl({"next"});
   ASSERT_TRUE(WaitFor([&] { return List().SelectedIndex() == 1 && T().PlayingPath() == List().Path(1); }));
 
   Playerctl({"position", "30"});  // SetPosition on the current track
-  ASSERT_TRUE(WaitFor([&] { return T().Poz().Position() == 30; }));
+  ASSERT_TRUE(WaitFor([&] { return T().PositionBar().Position() == 30; }));
   Playerctl({"position", "5+"});  // Seek
-  ASSERT_TRUE(WaitFor([&] { return T().Poz().Position() == 35; }));
+  ASSERT_TRUE(WaitFor([&] { return T().PositionBar().Position() == 35; }));
   EXPECT_EQ(Call("Seek", {"int64:-100000000"}).exitCode, 0);
-  ASSERT_TRUE(WaitFor([&] { return T().Poz().Position() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return T().PositionBar().Position() == 0; }));
   // A stale track id is ignored.
   EXPECT_EQ(Call("SetPosition", {"objpath:/zefo/track/0", "int64:20000000"}).exitCode, 0);
   QThread::msleep(100);
   QApplication::processEvents();
-  EXPECT_EQ(T().Poz().Position(), 0);
+  EXPECT_EQ(T().PositionBar().Position(), 0);
 
   Playerctl({"previous"});
   ASSERT_TRUE(WaitFor([&] { return List().SelectedIndex() == 0 && T().PlayingPath() == List().Path(0); }));
   EXPECT_EQ(Call("Play").exitCode, 0);
   EXPECT_EQ(Call("Stop").exitCode, 0);
-  ASSERT_TRUE(WaitFor([&] { return T().PlayImageIndex() == 0 && T().PlayingPath().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !T().IsPlaying() && T().PlayingPath().isEmpty(); }));
 
   const QString list = test::NewTempDir(QStringLiteral("open")) + "/two.plf";
   test::WriteFile(list, FixturePath("tone_5s.ogg") + "\r\n" + FixturePath("cbr128_noinfo_5s.mp3") + "\r\n");
@@ -196,39 +196,39 @@ TEST_F(PlayerMprisBus, PropertiesAreTheTransportsState) {
   EXPECT_EQ(Get(kPlayer, "Rate"), "double 1");
 
   List().Select(2);
-  T().PLDblClick();
+  T().PlaySelected();
   EXPECT_EQ(Playerctl({"status"}), "Playing");
   EXPECT_EQ(Playerctl({"metadata", "--format", "{{xesam:artist}}|{{xesam:title}}|{{mpris:length}}"}),
             "Artist One|Title One|5000000");
   EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), FileUrl(List().Path(2)));
   EXPECT_EQ(Get(kPlayer, "CanSeek"), "boolean true");
   EXPECT_EQ(Get(kPlayer, "CanGoNext"), "boolean true") << "Next would stop the last entry";
-  T().PozEnter();  // the position bar pressed: paused
+  T().HoldForSeek();  // the position bar pressed: paused
   EXPECT_EQ(Playerctl({"status"}), "Paused");
   const double position = Playerctl({"position"}).toDouble();
   EXPECT_GE(position, 0.0);
   EXPECT_LT(position, 5.0);
 
-  T().Volu().SetPosition(20);
+  T().VolumeBar().SetPosition(20);
   EXPECT_EQ(Playerctl({"volume"}), "0.800000");
   Playerctl({"volume", "0.3"});
-  ASSERT_TRUE(WaitFor([&] { return T().Volu().Position() == 70; }));
+  ASSERT_TRUE(WaitFor([&] { return T().VolumeBar().Position() == 70; }));
   Set("Volume", "double:1.5");
-  ASSERT_TRUE(WaitFor([&] { return T().Volu().Position() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return T().VolumeBar().Position() == 0; }));
 
   EXPECT_EQ(Playerctl({"loop"}), "None");
   Playerctl({"loop", "Playlist"});
-  ASSERT_TRUE(WaitFor([&] { return T().AutoRepeat(); }));
+  ASSERT_TRUE(WaitFor([&] { return T().Repeat(); }));
   Set("LoopStatus", "string:None");
-  ASSERT_TRUE(WaitFor([&] { return !T().AutoRepeat(); }));
-  T().SetAutoRepeat(true);
+  ASSERT_TRUE(WaitFor([&] { return !T().Repeat(); }));
+  T().SetRepeat(true);
   EXPECT_EQ(Playerctl({"loop"}), "Playlist");
 
   Playerctl({"shuffle", "On"});
-  ASSERT_TRUE(WaitFor([&] { return T().MixPL(); }));
+  ASSERT_TRUE(WaitFor([&] { return T().Shuffle(); }));
   EXPECT_TRUE(player_->findChild<QAction*>("MixPL")->isChecked()) << "the menu's check mark follows";
   Set("Shuffle", "boolean:false");
-  ASSERT_TRUE(WaitFor([&] { return !T().MixPL(); }));
+  ASSERT_TRUE(WaitFor([&] { return !T().Shuffle(); }));
   EXPECT_EQ(Playerctl({"shuffle"}), "Off");
 }
 
@@ -266,7 +266,7 @@ TEST_F(PlayerMprisBus, SignalsFollowChangesAndNeverTheClock) {
   Get(kPlayer, QStringLiteral("PlaybackStatus"));
   Monitor monitor(*Bus());
   List().Select(1);  // the 60 s track
-  T().PLDblClick();
+  T().PlaySelected();
   // dbus-monitor's lines may come in pieces: wait for the whole report.
   ASSERT_TRUE(WaitFor([&] {
     const QString text = monitor.Text();
@@ -285,12 +285,12 @@ TEST_F(PlayerMprisBus, SignalsFollowChangesAndNeverTheClock) {
   while (clock.elapsed() < 2500) QApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(monitor.Count("PropertiesChanged"), 1) << monitor.Text().mid(before.size()).toStdString();
   EXPECT_EQ(monitor.Count("Seeked"), 1);
-  EXPECT_GE(T().Poz().Position(), 4);
+  EXPECT_GE(T().PositionBar().Position(), 4);
 
-  T().Volu().SetPosition(50);
+  T().VolumeBar().SetPosition(50);
   ASSERT_TRUE(WaitFor([&] { return monitor.Text().contains("double 0.5"); }));
   EXPECT_EQ(monitor.Count("PropertiesChanged"), 2);
-  T().xStopClick();
+  T().Stop();
   ASSERT_TRUE(WaitFor([&] { return monitor.Text().contains("\"Stopped\""); }));
   EXPECT_EQ(monitor.Count("PropertiesChanged"), 3);
 }

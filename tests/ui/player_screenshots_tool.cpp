@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
   const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"PL", "1"}, {"V", "20"}};
   for (const auto& v : values) zefo::WriteRegStr(zefo::RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
 
+  zefo::PlayerCore core;
   zefo::TOpt opt;
-  zefo::TDarvPlayer player(opt);
+  zefo::TDarvPlayer player(core, opt);
   if (!player.FormCreate()) return 1;
   // Entries labelled as a tagged collection would be; the files need not exist.
   const char* labels[] = {"Кино - Группа крови, 04:45", "Аквариум - Город золотой, 03:12",

@@ -54,7 +54,7 @@ class PlayerWindowTest : public ::testing::Test {
 
   TDarvPlayer& Create() {
     opt_ = std::make_unique<TOpt>();
-    player_ = std::make_unique<TDarvPlayer>(*opt_);
+    player_ = std::make_unique<TDarvPlayer>(*core_, *opt_);
     player_->SetPersonalDir(personalDir_);
     auto dialogs = std::make_unique<AnsweredDialogs>();
     dialogs_ = dialogs.get();
@@ -72,6 +72,7 @@ class PlayerWindowTest : public ::testing::Test {
 
   test::RecordedBoxes boxes_;
   QString personalDir_;
+  std::unique_ptr<PlayerCore> core_ = std::make_unique<PlayerCore>();
   std::unique_ptr<TOpt> opt_;
   std::unique_ptr<TDarvPlayer> player_;
   AnsweredDialogs* dialogs_ = nullptr;
@@ -121,7 +122,7 @@ TEST_F(PlayerWindowTest, FirstRunSettingsGiveTheDesignedWindow) {
   EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->maximum(), 100);
   EXPECT_TRUE(test::Child<PlayerSlider>(p, "Volu")->invertedAppearance());
   EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->value(), 20);
-  EXPECT_EQ(p.Player().SavedVolume(), 80);
+  EXPECT_EQ(p.Playback().SavedVolume(), 80);
   // Poz: disabled, no handle, no tab stop.
   EXPECT_FALSE(test::Child<PlayerSlider>(p, "Poz")->isEnabled());
   EXPECT_FALSE(test::Child<PlayerSlider>(p, "Poz")->HandleVisible());
@@ -203,10 +204,10 @@ TEST_F(PlayerWindowTest, CreationRestoresStoredSettings) {
   EXPECT_EQ(p.size(), QSize(350, 300));
   EXPECT_TRUE(Action("AutoRepeat")->isChecked());
   EXPECT_TRUE(Action("MixPL")->isChecked());
-  EXPECT_TRUE(p.Player().AutoRepeat());
-  EXPECT_TRUE(p.Player().MixPL());
+  EXPECT_TRUE(p.Playback().Repeat());
+  EXPECT_TRUE(p.Playback().Shuffle());
   EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->value(), 100);
-  EXPECT_EQ(p.Player().SavedVolume(), 0);
+  EXPECT_EQ(p.Playback().SavedVolume(), 0);
   EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->font().family(), "DejaVu Serif");
   EXPECT_EQ(test::Child<PlayerListView>(p, "PL")->font().pointSize(), 12);
   EXPECT_FALSE(test::Child<PlayerListView>(p, "PL")->font().bold());
@@ -220,12 +221,13 @@ TEST_F(PlayerWindowTest, VolumeZeroLeavesTheOutputAsItWas) {
   Destroy();
   player_.reset();
   opt_.reset();
+  core_ = std::make_unique<PlayerCore>();
 
   WriteRegStr(RegKey, val::V, QStringLiteral("0"));
   TDarvPlayer& p = Create();
   EXPECT_EQ(test::Child<PlayerSlider>(p, "Volu")->value(), 0);
   EXPECT_EQ(BASS_GetVolume(), 63u);
-  EXPECT_EQ(p.Player().SavedVolume(), 63);
+  EXPECT_EQ(p.Playback().SavedVolume(), 63);
 }
 
 TEST_F(PlayerWindowTest, MissingOrOffScreenGeometryIsBroughtBack) {
@@ -335,23 +337,31 @@ TEST_F(PlayerWindowTest, PlayStateDrivesTheMenuButtonAndTray) {
   TDarvPlayer& p = Create();
   const QImage play = Picture(kPicPlay).pixmap(16).toImage();
   const QImage pause = Picture(kPicPause).pixmap(16).toImage();
-  p.Player().SetPlayState(true);
+  p.Playlist().AddEntry(QFile::encodeName(test::Fixture("cbr128_5s.mp3")));
+  p.xPlayOrPauseClick();
+  ASSERT_TRUE(p.Playback().IsPlaying());
   EXPECT_EQ(Action("PlayOrPause")->text(), "Пауза");
   EXPECT_EQ(Action("PlayOrPause")->icon().pixmap(16).toImage(), pause);
   EXPECT_EQ(Action("xPlayOrPause")->icon().pixmap(16).toImage(), pause);
   EXPECT_TRUE(p.Tray().Animated());
-  p.Player().SetPlayState(false);
+  EXPECT_EQ(p.windowTitle(), p.Playlist().Label(0));
+  EXPECT_EQ(p.Tray().Hint(), p.Playlist().Label(0));
+  p.xPlayOrPauseClick();
+  ASSERT_TRUE(p.Playback().Paused());
   EXPECT_EQ(Action("PlayOrPause")->text(), "Играть");
   EXPECT_EQ(Action("xPlayOrPause")->icon().pixmap(16).toImage(), play);
   EXPECT_FALSE(p.Tray().Animated());
   EXPECT_EQ(p.Tray().Frame(), 0);
+  p.xStopClick();
+  EXPECT_EQ(p.windowTitle(), "\"Zefo\"");
+  EXPECT_EQ(p.Tray().Hint(), "\"Zefo\"");
 }
 
 TEST_F(PlayerWindowTest, PlayingAFileShowsItsLabelInCaptionAndTooltip) {
   TDarvPlayer& p = Create();
   const QByteArray path = QFile::encodeName(test::Fixture(QStringLiteral("cbr128_5s.mp3")));
   p.Playlist().AddEntry(path);
-  p.Player().PlayFile(path);
+  p.Playback().PlayFile(path);
   const QString label = p.Playlist().Label(0);
   EXPECT_EQ(p.windowTitle(), label);
   EXPECT_EQ(p.Tray().Hint(), label);
@@ -443,7 +453,7 @@ TEST_F(PlayerWindowTest, ShortcutsActOnlyWhileTheWindowIsActive) {
   QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_Delete);
   EXPECT_EQ(p.Playlist().Paths(), (QList<QByteArray>{"/x/a.mp3"}));
   QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_R, Qt::ControlModifier);
-  EXPECT_TRUE(p.Player().AutoRepeat());
+  EXPECT_TRUE(p.Playback().Repeat());
   QTest::keyClick(test::Child<PlayerListView>(p, "PL"), Qt::Key_F12);
   EXPECT_EQ(quits, 1);
 }
@@ -480,11 +490,11 @@ TEST_F(PlayerWindowTest, SegmentLoopCheckMarkIsSetByTheProgramOnly) {
   audireOn->trigger();  // not paused: the message, no check mark
   EXPECT_FALSE(audireOn->isChecked());
   EXPECT_EQ(boxes_.Boxes().size(), 1);
-  p.Player().SetAudireOn(true);
+  p.Playback().SetSegmentLoopOn(true);
   EXPECT_TRUE(audireOn->isChecked());
   audireOn->trigger();  // not paused with the loop on: the loop ends
   EXPECT_FALSE(audireOn->isChecked());
-  EXPECT_FALSE(p.Player().AudireOn());
+  EXPECT_FALSE(p.Playback().SegmentLoopOn());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "player_test_support.h"
 #include "settings/paths.h"
 #include "test_env.h"
+#include "tray/tray_icon.h"
 #include "ui/main_windows.h"
 #include "player/player_window.h"
 #include "dialogs/splash_window.h"
@@ -54,8 +55,8 @@ class SplashHandoff : public ::testing::Test {
     test::WriteFile(InstancePaths::ForUser().handoff, handedOff.join("\r\n") + "\r\n");
     emit server_->handoffRequested();
     ASSERT_EQ(Player().Playlist().Paths(), handedOff);
-    ASSERT_EQ(Player().Player().PlayImageIndex(), 1) << "the handed-off list plays";
-    handOffStream_ = Player().Player().Chan();
+    ASSERT_EQ(Player().Presenter().PlayImageIndex(), 1) << "the handed-off list plays";
+    handOffStream_ = Player().Playback().Stream();
   }
   TDarvPlayer& Player() { return *windows_->DarvPlayer(); }
 
@@ -71,8 +72,8 @@ TEST_F(SplashHandoff, WithoutParametersTheSavedPlaylistReplacesItAndTheHandedOff
   windows_->WaitSplashTimer();
   EXPECT_EQ(Player().Playlist().Paths(), saved_);
   EXPECT_EQ(Player().Playlist().SelectedIndex(), 0);
-  EXPECT_EQ(Player().Player().Chan(), handOffStream_) << "nothing else is played";
-  EXPECT_EQ(Player().Player().PlayImageIndex(), 1);
+  EXPECT_EQ(Player().Playback().Stream(), handOffStream_) << "nothing else is played";
+  EXPECT_EQ(Player().Presenter().PlayImageIndex(), 1);
 }
 
 TEST_F(SplashHandoff, APlaylistParameterReplacesItAndItsFirstEntryPlays) {
@@ -83,7 +84,7 @@ TEST_F(SplashHandoff, APlaylistParameterReplacesItAndItsFirstEntryPlays) {
   windows_->WaitSplashTimer();
   EXPECT_EQ(Player().Playlist().Paths(), entries);
   EXPECT_EQ(Player().Playlist().SelectedIndex(), 0);
-  EXPECT_NE(Player().Player().Chan(), handOffStream_);
+  EXPECT_NE(Player().Playback().Stream(), handOffStream_);
   EXPECT_EQ(Player().windowTitle(), Player().Playlist().Label(0));
 }
 
@@ -95,10 +96,10 @@ TEST_F(SplashHandoff, AnAudioFileParameterExtendsItAndEntry0IsSelectedAndPlays) 
   EXPECT_EQ(Player().Playlist().Paths(), handedOff + QList<QByteArray>{file});
   // Entry 0 plays, and it is the selected one: caption and tooltip name it.
   EXPECT_EQ(Player().Playlist().SelectedIndex(), 0);
-  EXPECT_NE(Player().Player().Chan(), handOffStream_) << "entry 0 starts again";
-  EXPECT_EQ(Player().Player().PlayImageIndex(), 1);
+  EXPECT_NE(Player().Playback().Stream(), handOffStream_) << "entry 0 starts again";
+  EXPECT_EQ(Player().Presenter().PlayImageIndex(), 1);
   EXPECT_EQ(Player().windowTitle(), Player().Playlist().Label(0));
-  EXPECT_EQ(Player().Player().TrayHint(), Player().Playlist().Label(0));
+  EXPECT_EQ(Player().Tray().Hint(), Player().Playlist().Label(0));
 }
 
 }  // namespace

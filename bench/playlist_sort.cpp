@@ -32,7 +32,7 @@ void BM_SortPL10000(benchmark::State& state) {
     state.PauseTiming();
     model.ReplaceEntries(unsorted);
     state.ResumeTiming();
-    model.SortPL();
+    model.Sort();
   }
   state.SetItemsProcessed(state.iterations() * unsorted.size());
 }
@@ -41,8 +41,8 @@ BENCHMARK(BM_SortPL10000)->Unit(benchmark::kMillisecond);
 void BM_SortAlreadySorted10000(benchmark::State& state) {
   zefo::PlaylistModel model{zefo::EntryLabeller()};
   model.ReplaceEntries(RandomEntries(10'000));
-  model.SortPL();
-  for (auto _ : state) model.SortPL();
+  model.Sort();
+  for (auto _ : state) model.Sort();
 }
 BENCHMARK(BM_SortAlreadySorted10000)->Unit(benchmark::kMillisecond);
 

@@ -68,10 +68,10 @@ class MprisPlayer : public QObject {
 
   // The properties.
   QString PlaybackStatus() const;  // "Playing", "Paused", "Stopped"
-  // AutoRepeat: "Playlist" or "None". "Track" cannot be given and is ignored.
+  // Repeat: "Playlist" or "None". "Track" cannot be given and is ignored.
   QString LoopStatus() const;
   void SetLoopStatus(const QString& status);
-  bool Shuffle() const;  // MixPL
+  bool Shuffle() const;
   void SetShuffle(bool shuffle);
   double Volume() const;  // the volume bar, 0..1
   void SetVolume(double volume);

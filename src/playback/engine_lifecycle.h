@@ -24,7 +24,7 @@ int BufferLengthMs(int bufferPosition);
 // cannot be opened.
 bool StartEngine(void* window, int bufferPosition);
 
-// Volu takes the setting "V", held to 0..100; when that moves the bar, the
+// The volume bar takes the setting "V", held to 0..100; when that moves it, the
 // output volume follows at once.
 void RestoreVolumeSetting(Transport& transport);
 // SavedVolume := the engine's output volume now.

@@ -38,7 +38,7 @@ struct SegmentBounds {
   double life = 0;
 };
 
-// One tick of the loop for the rounded position `s`: the position Poz takes,
+// One tick of the loop for the rounded position `s`: the position bar takes,
 // and whether the stream is to be moved there.
 struct SegmentStep {
   int position = 0;

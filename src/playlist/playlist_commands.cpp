@@ -139,7 +139,7 @@ void PlayFolder(PlaylistModel& model, PlaybackControl& playback, const QString& 
   playback.PlayFile(model.Path(0));
 }
 
-void ClearPL(PlaylistModel& model, PlaybackControl& playback) {
+void ClearPlaylist(PlaylistModel& model, PlaybackControl& playback) {
   model.Clear();
   playback.StopPlayback();
 }

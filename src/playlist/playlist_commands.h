@@ -31,23 +31,23 @@ extern QString LastFolder;
 void LoadPlaylist(PlaylistModel& model, const QByteArray& path);
 void LoadPlaylist(PlaylistModel& model, const QString& path);
 
-// SavePLClick's write: the paths to `file`, replacing it as a whole.
+// Saving the playlist: the paths to `file`, replacing it as a whole.
 void SavePlaylist(const PlaylistModel& model, const QString& file);
 
-// PlayPLMuClick after its dialog: loads the file, then plays entry 0.
+// Playing a playlist file: loads the file, then plays entry 0.
 void PlayPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path);
 
-// xAddFolderClick after the browser: LastFolder := folder, and its audio
+// Adding a folder: LastFolder := folder, and its audio
 // files are appended, the last one selected. Playback is not touched.
 void AddFolder(PlaylistModel& model, const QString& folder);
 
-// PlayFldClick after the browser: LastFolder := folder, the playlist is
+// Playing a folder: LastFolder := folder, the playlist is
 // replaced by the folder's audio files, and entry 0 is selected and played.
 // An empty folder leaves the playlist empty and playback as it was.
 void PlayFolder(PlaylistModel& model, PlaybackControl& playback, const QString& folder);
 
-// ClearPLClick: empties the playlist, then stops playback.
-void ClearPL(PlaylistModel& model, PlaybackControl& playback);
+// Empties the playlist, then stops playback.
+void ClearPlaylist(PlaylistModel& model, PlaybackControl& playback);
 
 // The running instance's side of a hand-off: output volume 0, stop, load the
 // hand-off file a second start wrote and play its first entry when there is one.

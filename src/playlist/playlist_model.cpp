@@ -76,7 +76,7 @@ void PlaylistModel::Clear() {
   Select(-1);
 }
 
-void PlaylistModel::DelSelected() {
+void PlaylistModel::RemoveSelected() {
   const int i = selected_;
   if (!IsRow(i)) return;
   beginRemoveRows(QModelIndex(), i, i);
@@ -85,7 +85,7 @@ void PlaylistModel::DelSelected() {
   Select(i >= Count() && Count() > 0 ? i - 1 : i);
 }
 
-void PlaylistModel::DelOther() {
+void PlaylistModel::RemoveOthers() {
   if (!IsRow(selected_)) return;
   PlaylistEntry kept = entries_[selected_];
   beginResetModel();
@@ -95,7 +95,7 @@ void PlaylistModel::DelOther() {
   Select(0);
 }
 
-void PlaylistModel::ShaToUp() {
+void PlaylistModel::MoveSelectedUp() {
   const int i = selected_;
   if (i <= 0 || !IsRow(i)) return;
   beginMoveRows(QModelIndex(), i, i, QModelIndex(), i - 1);
@@ -104,7 +104,7 @@ void PlaylistModel::ShaToUp() {
   Select(i - 1);
 }
 
-void PlaylistModel::ShaToDown() {
+void PlaylistModel::MoveSelectedDown() {
   const int i = selected_;
   if (!IsRow(i) || i == Count() - 1) return;
   // The destination row of a downward move counts the moved row itself.
@@ -125,7 +125,7 @@ void PlaylistModel::MoveEntry(int from, int to) {
   Select(to);
 }
 
-void PlaylistModel::SortPL() {
+void PlaylistModel::Sort() {
   if (Count() < 2) return;
   const std::vector<int> order = ExchangeSortOrder(Labels());
   // Rows keep their persistent indexes: the selection stays on its row.

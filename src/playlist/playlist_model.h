@@ -68,15 +68,15 @@ class PlaylistModel : public QAbstractListModel {
   void Clear();
 
   // The editing commands, with their selection rules.
-  void DelSelected();
-  void DelOther();
-  void ShaToUp();
-  void ShaToDown();
+  void RemoveSelected();
+  void RemoveOthers();
+  void MoveSelectedUp();
+  void MoveSelectedDown();
   // Moves entry `from` so that it stands at index `to` afterwards, and
   // selects it there, as the move commands do. Out of range does nothing.
   void MoveEntry(int from, int to);
   // The exchange sort by NameGreater of the labels; the selected row stays.
-  void SortPL();
+  void Sort();
 
   // QAbstractListModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

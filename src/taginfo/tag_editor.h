@@ -2,7 +2,7 @@
 
 // The tag editor's behaviour, without its window: which entry it edits, the
 // fields it opens with, and what saving does to the file, the playlist label
-// and, for the playing entry, the info line, caption and tray tooltip.
+// and, for the playing entry, the info line and the label it is shown by.
 //
 // The editor is not modal, so the playlist may change while it is open. The
 // entry is remembered by its index and its path; a label is written back only
@@ -51,15 +51,15 @@ class TagEditor {
   const QByteArray& EditPath() const { return editPath_; }
   int EditIndex() const { return editIndex_; }
 
-  // The opening steps of xTagEdShowClick: remembers the selected entry.
+  // The editor's opening steps: remembers the selected entry.
   // False, with nothing changed, when no entry is selected.
   bool OpenSelected();
   // ShowTag's reading: the fields for EditPath. For a file without a tag the
   // warning box is shown first (it is modal) and the fields are blank.
   // Throws IoError when the tag cannot be read after the file was opened.
   TagForm ShowTag() const;
-  // AgreeClick after the window has hidden: writes the tag, then updates the
-  // info line, the label, the caption and the tooltip. A file that cannot be
+  // Saving, after the window has hidden: writes the tag, then updates the
+  // info line, the entry's label and the playing track's label. A file that cannot be
   // opened for writing, or is too short to hold a tag, keeps its old tag,
   // with a warning box naming the reason, and the later steps still run.
   // Throws IoError from a write or read that fails after the file was
@@ -81,7 +81,7 @@ class TagEditor {
 // (under 128 bytes), or not open for writing.
 QString TagNotWrittenText(const QByteArray& path);
 
-// The record AgreeClick writes: BlankTag, then the fields of `form`.
+// The record a save writes: BlankTag, then the fields of `form`.
 ID3v1Tag TagFromForm(const TagForm& form);
 
 }  // namespace zefo

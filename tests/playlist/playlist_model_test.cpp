@@ -54,11 +54,11 @@ TEST_P(EditingCommand, KeepsBothListsInStepAndSelectsAsTheCommandSays) {
   for (int i = 0; i < m.model.Count(); ++i) EXPECT_EQ(m.model.Label(i), PathLabel(m.model.Path(i)));
 }
 
-const auto Del = [](PlaylistModel& m) { m.DelSelected(); };
-const auto DelOther = [](PlaylistModel& m) { m.DelOther(); };
-const auto Up = [](PlaylistModel& m) { m.ShaToUp(); };
-const auto Down = [](PlaylistModel& m) { m.ShaToDown(); };
-const auto Sort = [](PlaylistModel& m) { m.SortPL(); };
+const auto Del = [](PlaylistModel& m) { m.RemoveSelected(); };
+const auto DelOther = [](PlaylistModel& m) { m.RemoveOthers(); };
+const auto Up = [](PlaylistModel& m) { m.MoveSelectedUp(); };
+const auto Down = [](PlaylistModel& m) { m.MoveSelectedDown(); };
+const auto Sort = [](PlaylistModel& m) { m.Sort(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, EditingCommand,
@@ -122,7 +122,7 @@ TEST(PlaylistModel, ClearPLEmptiesThenStopsPlayback) {
   for (const QString& entries : {QString(), QStringLiteral("ab")}) {
     ModelWith m(entries);
     test::FakePlayback playback;
-    ClearPL(m.model, playback);
+    ClearPlaylist(m.model, playback);
     EXPECT_EQ(m.model.Count(), 0);
     EXPECT_EQ(m.model.SelectedIndex(), -1);
     EXPECT_EQ(playback.calls, QStringList{"stop"});
@@ -148,18 +148,18 @@ TEST(PlaylistModel, BulkCommandsAreOneModelChangeEach) {
   QSignalSpy removes(&m.model, &QAbstractItemModel::rowsRemoved);
   QSignalSpy moves(&m.model, &QAbstractItemModel::rowsMoved);
 
-  m.model.SortPL();
+  m.model.Sort();
   EXPECT_EQ(layouts.count(), 1);
   EXPECT_EQ(resets.count(), 0);
   m.model.AppendEntries({{"x", "x"}, {"y", "y"}, {"z", "z"}});
   EXPECT_EQ(inserts.count(), 1);
   m.model.Select(0);
-  m.model.ShaToDown();
+  m.model.MoveSelectedDown();
   EXPECT_EQ(moves.count(), 1);
   EXPECT_EQ(m.Order(), "bacdexyz");
-  m.model.DelSelected();
+  m.model.RemoveSelected();
   EXPECT_EQ(removes.count(), 1);
-  m.model.DelOther();
+  m.model.RemoveOthers();
   EXPECT_EQ(resets.count(), 1);
   m.model.Clear();
   EXPECT_EQ(resets.count(), 2);
@@ -169,7 +169,7 @@ TEST(PlaylistModel, SelectionSignalFollowsDeletionEvenOnTheSameRow) {
   ModelWith m("abc");
   m.model.Select(1);
   QSignalSpy selected(&m.model, &PlaylistModel::selectedIndexChanged);
-  m.model.DelSelected();
+  m.model.RemoveSelected();
   ASSERT_EQ(selected.count(), 1);
   EXPECT_EQ(selected.at(0).at(0).toInt(), 1);
 }
@@ -221,15 +221,15 @@ TEST(PlaylistModel, KeepsTheItemModelContractThroughEveryCommand) {
   for (const char* path : {"c", "a", "b", "d"}) model.AddEntry(path);
   model.AppendEntries({{QStringLiteral("L:e"), "e"}, {QStringLiteral("L:f"), "f"}});
   model.Select(1);
-  model.ShaToUp();
-  model.ShaToDown();
+  model.MoveSelectedUp();
+  model.MoveSelectedDown();
   model.MoveEntry(0, 5);
   model.MoveEntry(4, 1);
-  model.SortPL();
+  model.Sort();
   model.SetLabel(0, QStringLiteral("relabelled"));
   model.Select(2);
-  model.DelSelected();
-  model.DelOther();
+  model.RemoveSelected();
+  model.RemoveOthers();
   model.ReplaceEntries({{QStringLiteral("L:x"), "x"}, {QStringLiteral("L:y"), "y"}});
   model.Clear();
   model.AddEntry("z");

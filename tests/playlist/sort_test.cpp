@@ -64,7 +64,7 @@ TEST(SortPL, SelectionStaysOnItsRowAndPathsMoveWithLabels) {
   model.SetLabeller([](const QByteArray& path) { return QString::fromUtf8(path).toLower(); });
   for (const char* path : {"B", "A", "C"}) model.AddEntry(path);
   model.Select(0);
-  model.SortPL();
+  model.Sort();
   EXPECT_EQ(model.Paths(), (QList<QByteArray>{"A", "B", "C"}));
   EXPECT_EQ(model.Labels(), (QList<QString>{"a", "b", "c"}));
   EXPECT_EQ(model.SelectedIndex(), 0);

@@ -235,7 +235,7 @@ TEST_F(TagEditorTest, AnEditIndexPastTheEndWritesTheTagButNoLabel) {
   OpenOn({a, b}, 1);
   const QString labelA = playlist_.Label(0);
   playlist_.Select(1);
-  playlist_.DelSelected();
+  playlist_.RemoveSelected();
   ASSERT_EQ(playlist_.Count(), 1);
 
   TagForm form = editor_.ShowTag();
@@ -254,7 +254,7 @@ TEST_F(TagEditorTest, AnotherFileAtEditIndexKeepsItsLabelAndTheInfoLine) {
   const QString b = AudioFile("b.mp3");
   OpenOn({a, b}, 0);
   // The edited entry is deleted; b moves to index 0, is selected and plays.
-  playlist_.DelSelected();
+  playlist_.RemoveSelected();
   playlist_.Select(0);
   ASSERT_EQ(playlist_.Path(0), PathOf(b));
   trayHint_ = playlist_.Label(0);

@@ -15,9 +15,8 @@
 #   11 ui
 # Every spelling of an include counts: quotes or angle brackets, blanks
 # before or after the "#", and a path that climbs out of its folder with "..".
-# src/app/main.cpp, where the start-up meets the windows, is the one file that
-# includes ui. The build enforces the same from the other side: a library
-# sees only the headers of the libraries it links.
+# The build enforces the same from the other side: a library sees only the
+# headers of the libraries it links.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -61,7 +60,6 @@ while IFS= read -r file; do
     theirs=$(floor_of "$target")
     # Not one of ours: a system or library header such as <QtCore/QObject>.
     [ "$theirs" = 0 ] && [ ! -d "$target" ] && continue
-    [ "$file" = app/main.cpp ] && [ "$target" = ui ] && continue
     if [ "$theirs" = 0 ] || [ "$theirs" -ge "$own" ]; then
       echo "src/$file:$line: includes $header from floor $theirs, but $folder is on floor $own"
       status=1

@@ -57,6 +57,9 @@ Transport::Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* paren
   position_.SetEnabled(false);
   position_.SetSliderVisible(false);
   connect(&position_, &TrackBar::positionChanged, this, &Transport::PositionMoved);
+  connect(&position_, &TrackBar::positionChanged, this, &Transport::positionChanged);
+  connect(&position_, &TrackBar::maximumChanged, this, &Transport::lengthChanged);
+  connect(&playlist_, &PlaylistModel::selectedIndexChanged, this, [this] { emit currentEntryChanged(CurrentEntry()); });
   connect(&volume_, &TrackBar::positionChanged, this, [this] { SetOutputVolume(Volume()); });
   positionTimer_.setInterval(1000);
   connect(&positionTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { Tick(); }); });

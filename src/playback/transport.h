@@ -134,6 +134,10 @@ class Transport : public QObject, public PlaybackControl {
 
  signals:
   void stateChanged(zefo::Transport::PlayState state);
+  // The position bar's second and maximum, and the selected entry, as they change.
+  void positionChanged(int seconds);
+  void lengthChanged(int seconds);
+  void currentEntryChanged(int index);
   // A paused track goes on (the window moves the focus off the position bar).
   void resumed();
   // PlayFile started a stream, or StopPlayback ended playback.

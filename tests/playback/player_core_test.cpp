@@ -57,6 +57,8 @@ TEST_F(PlayerCoreTest, PlaysAThreeEntryPlaylistToItsEndOnItsOwnTimer) {
 
   std::vector<int> started;
   std::vector<Transport::PlayState> states;
+  QSignalSpy positions(&transport, &Transport::positionChanged);
+  QSignalSpy entries(&transport, &Transport::currentEntryChanged);
   QObject::connect(&transport, &Transport::trackChanged, &core_, [&] {
     if (!transport.PlayingPath().isEmpty()) started.push_back(transport.CurrentEntry());
   });
@@ -71,6 +73,13 @@ TEST_F(PlayerCoreTest, PlaysAThreeEntryPlaylistToItsEndOnItsOwnTimer) {
   ASSERT_TRUE(Spin([&] { return transport.State() == Transport::PlayState::Stopped; }))
       << "the list did not end; entry " << transport.CurrentEntry() << " at " << transport.Position() << " s";
   EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+  ASSERT_GE(entries.count(), 2);
+  EXPECT_EQ(entries.at(0).at(0).toInt(), 1);
+  EXPECT_EQ(entries.last().at(0).toInt(), 2);
+  // Each track's second 1 is reported before the next one starts at 0.
+  QList<int> seconds;
+  for (const QList<QVariant>& signal : positions) seconds.append(signal.at(0).toInt());
+  EXPECT_EQ(seconds.count(1), 3) << "positions: " << QDebug::toString(seconds).toStdString();
   // Each end is noticed by the timer before the next entry starts.
   EXPECT_EQ(std::count(states.begin(), states.end(), Transport::PlayState::Ended), 3);
   EXPECT_EQ(core_.Playlist().SelectedIndex(), 2);

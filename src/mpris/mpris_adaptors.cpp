@@ -66,7 +66,7 @@ void MprisPlayerAdaptor::OpenUri(const QString& Uri, const QDBusMessage& message
   if (!MprisPlayer::CanOpenUri(Uri)) {
     message.setDelayedReply(true);
     bus_.send(message.createErrorReply(QDBusError::NotSupported,
-                                       QStringLiteral("Only local files (file: URIs) can be opened")));
+                                       QStringLiteral("Only local audio files and playlist files can be opened")));
     return;
   }
   Later([p = &player_, Uri] { p->OpenUri(Uri); });

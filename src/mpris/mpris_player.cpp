@@ -98,12 +98,13 @@ void MprisPlayer::Play() { Run(MediaCommand::Play); }
 
 void MprisPlayer::Seek(qint64 offset) {
   if (!CanSeek()) return;
-  const qint64 target = Position() + offset;
-  if (target > Length()) {
+  // Any offset a caller sends, however large, neither overflows nor wraps.
+  const qint64 position = Position();
+  if (offset > Length() - position) {
     Next();
     return;
   }
-  SeekTo(std::max<qint64>(0, target));
+  SeekTo(offset < -position ? 0 : position + offset);
 }
 
 void MprisPlayer::SetPosition(const QDBusObjectPath& track, qint64 position) {
@@ -119,11 +120,18 @@ void MprisPlayer::SeekTo(qint64 position) {
 }
 
 void MprisPlayer::OpenUri(const QString& uri) {
+  if (!CanOpenUri(uri)) return;
   const std::optional<QByteArray> path = LocalFilePath(QUrl(uri));
-  if (path) RunGuarded([this, &path] { ReceiveFile(playlist_, transport_, *path); });
+  RunGuarded([this, &path] { ReceiveFile(playlist_, transport_, *path); });
 }
 
-bool MprisPlayer::CanOpenUri(const QString& uri) { return LocalFilePath(QUrl(uri)).has_value(); }
+bool MprisPlayer::CanOpenUri(const QString& uri) {
+  const std::optional<QByteArray> path = LocalFilePath(QUrl(uri));
+  if (!path) return false;
+  // What a drop would take as one file: an audio file or a playlist file.
+  const DroppedKind kind = ClassifyDropped(*path);
+  return kind == DroppedKind::Audio || kind == DroppedKind::Playlist;
+}
 
 QString MprisPlayer::PlaybackStatus() const {
   if (transport_.IsPlaying()) return QStringLiteral("Playing");

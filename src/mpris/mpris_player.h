@@ -62,7 +62,9 @@ class MprisPlayer : public QObject {
   void Seek(qint64 offset);
   // Ignored unless `track` is the current track and `position` lies within it.
   void SetPosition(const QDBusObjectPath& track, qint64 position);
-  // A file URI plays as a second start's file does; any other URI does nothing.
+  // The URI of a local audio or playlist file plays as a second start's file
+  // does; any other URI (another scheme, a folder, a file of another kind)
+  // changes nothing, and the bus call is answered NotSupported.
   void OpenUri(const QString& uri);
   static bool CanOpenUri(const QString& uri);
 

@@ -9,11 +9,13 @@
 #include "transport_harness.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace zefo::test {
 namespace {
@@ -162,6 +164,28 @@ TEST_F(MprisPlayerTest, SeekMovesWithinTheTrackAndPastItsEndGoesToTheNext) {
   EXPECT_EQ(playlist_.SelectedIndex(), 1);
   EXPECT_EQ(transport_.PlayingPath(), playlist_.Path(1));
   EXPECT_NE(mpris_.TrackId(), track);
+}
+
+TEST_F(MprisPlayerTest, OffsetsAtTheEndsOfTheRangeSaturate) {
+  AddEntries({FixturePath("tone_44k_stereo_16_60s.wav"), FixturePath("cbr128_5s.mp3")});
+  playlist_.Select(0);
+  mpris_.Play();
+  mpris_.Seek(10'000'000);
+  ASSERT_EQ(transport_.PositionBar().Position(), 10);
+
+  mpris_.Seek(std::numeric_limits<qint64>::min());  // before the start: the start
+  EXPECT_EQ(playlist_.SelectedIndex(), 0);
+  EXPECT_EQ(transport_.PositionBar().Position(), 0);
+
+  mpris_.Seek(10'000'000);
+  mpris_.Seek(std::numeric_limits<qint64>::max());  // past the end: the next track
+  EXPECT_EQ(playlist_.SelectedIndex(), 1);
+  EXPECT_EQ(transport_.PlayingPath(), playlist_.Path(1));
+
+  mpris_.SetPosition(mpris_.TrackId(), std::numeric_limits<qint64>::max());
+  mpris_.SetPosition(mpris_.TrackId(), std::numeric_limits<qint64>::min());
+  EXPECT_EQ(transport_.PlayingPath(), playlist_.Path(1));
+  EXPECT_EQ(transport_.PositionBar().Position(), 0);
 }
 
 TEST_F(MprisPlayerTest, SeekingAPausedTrackKeepsItPausedAndReportsOneJump) {
@@ -313,8 +337,19 @@ TEST_F(MprisPlayerTest, OpenUriPlaysAFileAsASecondStartWould) {
   EXPECT_EQ(transport_.PlayingPath(), song);
   EXPECT_EQ(BASS_GetVolume(), static_cast<std::uint32_t>(100 - transport_.VolumeBar().Position()));
 
-  for (const char* uri : {"http://example.org/a.mp3", "file://elsewhere/a.mp3", "not a uri", ""}) {
-    EXPECT_FALSE(MprisPlayer::CanOpenUri(uri)) << uri;
+  // Only what a drop would take as one file: no other scheme, no folder, no
+  // file of another kind, nothing missing.
+  const QString dir = NewTempDir("open-refused");
+  WriteFile(dir + "/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+  WriteFile(dir + "/notes.txt.mp3.txt", "text");
+  QDir().mkpath(dir + "/folder.mp3");
+  const QStringList refused = {"http://example.org/a.mp3", "file://elsewhere/a.mp3", "not a uri", "",
+                               FileUrl(QFile::encodeName(dir + "/passwd")),
+                               FileUrl(QFile::encodeName(dir + "/notes.txt.mp3.txt")),
+                               FileUrl(QFile::encodeName(dir + "/folder.mp3")), FileUrl(QFile::encodeName(dir)),
+                               FileUrl(QFile::encodeName(dir + "/missing.mp3"))};
+  for (const QString& uri : refused) {
+    EXPECT_FALSE(MprisPlayer::CanOpenUri(uri)) << uri.toStdString();
     mpris_.OpenUri(uri);
   }
   EXPECT_EQ(playlist_.Paths(), QList<QByteArray>{song});

@@ -160,6 +160,14 @@ TEST_F(PlayerMprisBus, EachMethodRunsTheTransport) {
   const test::PrivateBus::Result web = Call("OpenUri", {"string:https://example.org/a.mp3"});
   EXPECT_NE(web.exitCode, 0);
   EXPECT_TRUE(web.err.contains("NotSupported")) << web.err.toStdString();
+  // A local file that is neither audio nor a playlist leaves the list alone.
+  const QString text = test::NewTempDir(QStringLiteral("open-text")) + "/passwd";
+  test::WriteFile(text, "root:x:0:0:root:/root:/bin/bash\n");
+  const test::PrivateBus::Result other = Call("OpenUri", {"string:" + FileUrl(QFile::encodeName(text))});
+  EXPECT_NE(other.exitCode, 0);
+  EXPECT_TRUE(other.err.contains("NotSupported")) << other.err.toStdString();
+  EXPECT_EQ(List().Count(), 2);
+  EXPECT_EQ(T().PlayingPath(), FixturePath("tone_5s.ogg"));
   EXPECT_TRUE(boxes_.Boxes().isEmpty());
 }
 

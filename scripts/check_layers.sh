@@ -3,9 +3,9 @@
 # another folder on its own floor. The floors, bottom first
 # (docs/architecture.md draws them):
 #    1 settings
-#    2 tags, engine, file_types, handoff
+#    2 tags, engine, file_types
 #    3 playlist
-#    4 taginfo
+#    4 taginfo, handoff
 #    5 playback
 #    6 app, mpris
 #    7 x11
@@ -23,9 +23,9 @@ cd "$(dirname "$0")/../src"
 floor_of() {
   case "$1" in
     settings) echo 1 ;;
-    tags | engine | file_types | handoff) echo 2 ;;
+    tags | engine | file_types) echo 2 ;;
     playlist) echo 3 ;;
-    taginfo) echo 4 ;;
+    taginfo | handoff) echo 4 ;;
     playback) echo 5 ;;
     app | mpris) echo 6 ;;
     x11) echo 7 ;;

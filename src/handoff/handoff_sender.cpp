@@ -4,6 +4,7 @@
 #include "handoff/handoff_protocol.h"
 #include "handoff/instance_lock.h"
 #include "handoff/replace_file.h"
+#include "playlist/playlist_path.h"
 
 #include <QFile>
 
@@ -12,11 +13,9 @@
 
 namespace zefo {
 
-bool IsPlaylistParam(const QByteArray& path) { return path.toUpper().contains(".PLF"); }
-
 std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files) {
   for (const QByteArray& path : files) {
-    if (IsPlaylistParam(path)) continue;
+    if (IsPlaylistPath(path)) continue;
     if (path.contains('\r') || path.contains('\n') || path.contains('\x1a')) return path;
   }
   return std::nullopt;
@@ -25,7 +24,7 @@ std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files) {
 QByteArray HandoffText(const QByteArrayList& files) {
   QByteArray text;
   for (const QByteArray& path : files) {
-    if (!IsPlaylistParam(path)) {
+    if (!IsPlaylistPath(path)) {
       text += path + "\r\n";
       continue;
     }
@@ -42,7 +41,7 @@ QByteArray HandoffText(const QByteArrayList& files) {
 int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files) {
   const QByteArray handoff = QFile::encodeName(paths.handoff);
   if (handoff.isEmpty()) return ENOENT;
-  if (files.size() == 1 && IsPlaylistParam(files.first())) {
+  if (files.size() == 1 && IsPlaylistPath(files.first())) {
     ReplaceFileWithCopyOf(handoff, files.first());
     return 0;
   }

@@ -12,9 +12,6 @@
 
 namespace zefo {
 
-// True when a path names a playlist: ".PLF" in any letter case, anywhere in it.
-bool IsPlaylistParam(const QByteArray& path);
-
 // The first audio path the hand-off file cannot hold as one line (a line
 // break or Ctrl+Z in it would turn it into several entries); nothing when
 // every path fits.

@@ -3,6 +3,7 @@
 #include "playlist/audio_extensions.h"
 #include "playlist/entry_labelling.h"
 #include "playlist/folder_scan.h"
+#include "playlist/playlist_path.h"
 #include "playlist/plf_file.h"
 #include "settings/io_error.h"
 #include "settings/logging.h"
@@ -154,8 +155,7 @@ void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QStri
 void ReceiveFile(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path) {
   playback.SetOutputVolume(0);
   playback.StopPlayback();
-  // The test a second start makes.
-  if (path.toUpper().contains(".PLF"))
+  if (IsPlaylistPath(path))
     LoadPlaylist(model, path);
   else
     ReplaceWithPaths(model, {path});
@@ -169,7 +169,7 @@ DroppedKind ClassifyDropped(const QByteArray& path) {
   if (!S_ISREG(info.st_mode)) return DroppedKind::Other;
   const qsizetype slash = path.lastIndexOf('/');
   const QByteArray name = path.mid(slash + 1);
-  if (EndsWithCaseless(name, QStringLiteral(".plf"))) return DroppedKind::Playlist;
+  if (IsPlaylistPath(name)) return DroppedKind::Playlist;
   for (const QString& ext : MyExts())
     if (EndsWithCaseless(name, ext)) return DroppedKind::Audio;
   return DroppedKind::Other;

@@ -54,8 +54,8 @@ void ClearPlaylist(PlaylistModel& model, PlaybackControl& playback);
 void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QString& handoffFile);
 
 // A file a second start or the desktop's media controls hand over, received
-// as a hand-off is: a path holding ".PLF" in any letter case is a playlist,
-// any other path one audio file. Output volume 0, stop, the playlist replaced
+// as a hand-off is: a playlist (IsPlaylistPath) gives its entries, any other
+// path is one audio file. Output volume 0, stop, the playlist replaced
 // by that file's entries, and the first of them played.
 void ReceiveFile(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path);
 

@@ -1,11 +1,11 @@
 #include "ui/player_deferred_start.h"
 
-#include "handoff/handoff_sender.h"
 #include "playlist/audio_extensions.h"
 #include "playlist/entry_labelling.h"
 #include "playlist/playback_control.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_model.h"
+#include "playlist/playlist_path.h"
 #include "playlist/plf_file.h"
 #include "settings/io_error.h"
 #include "settings/message_box.h"
@@ -17,7 +17,7 @@ namespace {
 
 void LoadFiles(PlaylistModel& model, const QByteArrayList& files) {
   if (files.size() == 1) {
-    if (IsPlaylistParam(files.first()))
+    if (IsPlaylistPath(files.first()))
       LoadPlaylist(model, files.first());
     else if (ExtAllowed(files.first()))
       model.AddEntry(files.first());
@@ -26,7 +26,7 @@ void LoadFiles(PlaylistModel& model, const QByteArrayList& files) {
   QList<QByteArray> paths;
   int readError = 0;
   for (const QByteArray& file : files) {
-    if (IsPlaylistParam(file)) {
+    if (IsPlaylistPath(file)) {
       PlaylistFileContent content = ReadPlaylistFile(file);
       paths += content.paths;
       if (readError == 0) readError = content.errorCode;

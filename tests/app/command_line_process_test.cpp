@@ -23,7 +23,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
   EXPECT_EQ(help.err, "");
   const Ended version = RunToEnd(WithoutDisplay(user), {"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "zefo " ZEFO_VERSION "\n");
+  EXPECT_TRUE(version.out.startsWith("zefo " ZEFO_VERSION "\n")) << version.out.constData();
+  EXPECT_TRUE(version.out.contains("\nLicense GPLv3+: GNU GPL version 3 or later")) << version.out.constData();
   EXPECT_EQ(version.err, "");
   EXPECT_FALSE(QDir(user.config + "/zefo").exists()) << "an answer touches no setting";
 
@@ -68,6 +69,23 @@ TEST(CommandLine, ARelativePathIsMadeAbsoluteByTheStartingProcess) {
   EXPECT_EQ(run.exitCode, 0) << run.err.constData();
   EXPECT_EQ(running.seen, QList<QByteArray>{where + "/sub/../song.mp3\r\n" + where + "/--help\r\n" + where +
                                             "/-dash.ogg\r\n"});
+}
+
+TEST(CommandLine, AFileInAFolderNamedLikeAPlaylistIsHandedOverAsItself) {
+  const UserFolders user = UserFolders::Make("plfdir");
+  FakeFirstInstance running(user);
+  const QString music = NewTempDir("music");
+  QDir().mkpath(music + "/old.plf");
+  WriteFile(music + "/old.plf/song.wav", MonoWav(8000, 800));
+  const QByteArray song = QFile::encodeName(music + "/old.plf/song.wav");
+  for (const QStringList& args : {QStringList{music + "/old.plf/song.wav"},
+                                  QStringList{music + "/old.plf/song.wav", music + "/old.plf/song.wav"}}) {
+    running.seen.clear();
+    const Ended run = RunToEnd(WithoutDisplay(user), args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QByteArray expected = args.size() == 1 ? song + "\r\n" : song + "\r\n" + song + "\r\n";
+    EXPECT_EQ(running.seen, QList<QByteArray>{expected}) << "the WAV's own bytes were taken for a playlist";
+  }
 }
 
 }  // namespace

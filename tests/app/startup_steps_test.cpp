@@ -2,7 +2,6 @@
 // the first run and the personal folder.
 
 #include "app/first_run.h"
-#include "handoff/handoff_sender.h"
 #include "handoff/instance_lock.h"
 #include "app/personal_dir.h"
 #include "handoff/replace_file.h"
@@ -43,18 +42,6 @@ TEST(InstanceLock, MissingFolderIsUnavailable) {
   EXPECT_EQ(lock.Acquire(NewTempDir("lock") + "/missing/instance.lock"), InstanceLock::State::Unavailable);
   EXPECT_EQ(lock.error(), ENOENT);
   EXPECT_EQ(InstanceLock().Acquire(QString()), InstanceLock::State::Unavailable);
-}
-
-TEST(PlaylistParam, IsAnyCaseOfDotPlfAnywhere) {
-  struct Case {
-    const char* params;
-    bool playlist;
-  } const cases[] = {
-      {"/music/Mix.Plf", true},   {"/music/mix.plf", true},         {"/music/MIX.PLF", true},
-      {"/old.plf/song.mp3", true}, {"/music/song.mp3", false},      {"/music/plf.mp3", false},
-      {"/music/a.pl f", false},    {"/music/song.mp3.plfx", true},  {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsPlaylistParam(c.params), c.playlist) << c.params;
 }
 
 TEST(ReplaceFile, WritesTheWholeContentAndLeavesNoTemporaryFile) {

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the real program loads from its command line and from a second start,
+// seen through its media controls on a session bus of the test's own and in
+// the playlist it saves at exit.
+
+#include "handoff/instance_paths.h"
+#include "private_bus.h"
+#include "test_env.h"
+#include "zefo_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace zefo::test {
+namespace {
+
+bool HaveTools() {
+  for (const char* tool : {"dbus-daemon", "playerctl"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  return true;
+}
+
+QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+
+// A WAV of `seconds` at 8 kHz: long enough to be playing still when asked.
+QByteArray Song(int seconds) { return MonoWav(8000, 8000 * seconds); }
+
+// The real player of one user, its media controls reached with playerctl.
+class RunningPlayer {
+ public:
+  explicit RunningPlayer(const QString& hint) : user_(UserFolders::Make(hint)) {}
+  ~RunningPlayer() {
+    if (zefo_) Terminate(*zefo_);
+  }
+
+  // Starts the player with `args` and waits until its media controls answer.
+  bool Start(const QStringList& args) {
+    if (!bus_.Start()) return false;
+    zefo_ = StartZefo(Env(), args);
+    if (!WaitForFirstInstance(*zefo_, InstancePaths::In(user_.ZefoRuntime()).lock)) return false;
+    return WaitUntil([&] { return Ask({"--list-all"}).split('\n').contains("zefo"); });
+  }
+  QString Ask(const QStringList& args) { return bus_.Run("playerctl", args).out.trimmed(); }
+  QString Status() { return Ask({"status"}); }
+  QString Title() { return Ask({"metadata", "xesam:title"}); }
+  // Waits until the track titled `title` plays.
+  bool WaitForPlaying(const QString& title) {
+    return WaitUntil([&] { return Status() == "Playing" && Title() == title; });
+  }
+  // A second start with `args`, run to its end.
+  Ended SecondStart(const QStringList& args) { return RunToEnd(Env(), args); }
+  // Ends the player as a signal does and gives the playlist it saved.
+  QByteArray SavedAtExit() {
+    EXPECT_EQ(Terminate(*zefo_), 0);
+    zefo_.reset();
+    return ReadFile(user_.home + "/Zefo/default.plf");
+  }
+  const UserFolders& User() const { return user_; }
+
+ private:
+  QProcessEnvironment Env() const { return bus_.With(user_.Environment()); }
+
+  UserFolders user_;
+  PrivateBus bus_;
+  std::unique_ptr<QProcess> zefo_;
+};
+
+TEST(PlaylistProcess, ASecondStartWithASongInAFolderNamedLikeAPlaylistPlaysTheSong) {
+  if (!HaveTools()) GTEST_SKIP() << "no dbus-daemon or playerctl";
+  const QString music = NewTempDir("music");
+  ASSERT_TRUE(QDir().mkpath(music + "/old.plf"));
+  WriteFile(music + "/first.wav", Song(60));
+  WriteFile(music + "/old.plf/song.wav", Song(30));
+
+  RunningPlayer player("plfdir");
+  ASSERT_TRUE(player.Start({music + "/first.wav"}));
+  ASSERT_TRUE(player.WaitForPlaying("first")) << "the command line's file does not play";
+
+  const Ended second = player.SecondStart({music + "/old.plf/song.wav"});
+  EXPECT_EQ(second.exitCode, 0) << second.err.constData();
+  EXPECT_TRUE(player.WaitForPlaying("song")) << "the WAV handed over does not play; status " << player.Status().toStdString();
+  EXPECT_EQ(player.Ask({"metadata", "mpris:length"}), "30000000");
+  EXPECT_EQ(player.SavedAtExit(), Bytes(music + "/old.plf/song.wav") + "\r\n");
+  EXPECT_TRUE(player.User().Messages().isEmpty()) << player.User().Messages().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace zefo::test

@@ -29,6 +29,12 @@ constexpr char kUsage[] =
     "\n"
     "A file whose name begins with \"-\" is given as ./-name.\n";
 
+constexpr char kLicence[] =
+    "Copyright (C) 2026 Zefo maintainers\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case zefo::CommandLine::Request::Version:
-      std::printf("zefo %s\n", ZEFO_VERSION);
+      std::printf("zefo %s\n%s", ZEFO_VERSION, kLicence);
       return std::fflush(stdout) == 0 ? 0 : 1;
     case zefo::CommandLine::Request::UnknownOption:
       std::fprintf(stderr, "zefo: unknown option %s\nTry 'zefo --help'.\n", line.unknownOption.constData());

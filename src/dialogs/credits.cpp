@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The credits: the libraries Zefo links or opens, and its licence.
+
 #include "dialogs/credits.h"
 
 namespace zefo::credits {
@@ -13,7 +16,20 @@ QUrl HomePageUrl(const QString& configured) {
   return url;
 }
 
-QString LibrariesLine() { return QStringLiteral("Qt, SDL2, libmpg123, libvorbis, libsndfile"); }
+// Sound goes to a PulseAudio server through libpulse; SDL2 is opened only
+// where none runs.
+QString LibrariesLine() {
+  return QStringLiteral("Звук: libpulse (или SDL2), libmpg123, libvorbis, libsndfile; окна: Qt");
+}
 QString ProgramLine() { return QStringLiteral("Программа: разработчики Zefo, 2026"); }
+QString LicenceLine() { return QStringLiteral("Свободная программа: GNU GPL 3 или новее"); }
+
+QString ToolkitBadge() { return QStringLiteral("Используем Qt !"); }
+QString SoundBadge() { return QStringLiteral("libpulse inside !"); }
+QString CreditLines() {
+  return QStringLiteral(
+      "Декодеры: libmpg123 (mpg123.de), libvorbis (xiph.org), libsndfile\n"
+      "Звук: libpulse (freedesktop.org), без PulseAudio SDL2 (libsdl.org); окна: Qt 6 (qt.io)");
+}
 
 }  // namespace zefo::credits

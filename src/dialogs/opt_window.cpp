@@ -131,7 +131,8 @@ void TOpt::BuildInfoSheet() {
   Label1 = Named(StyledLabel(InfoSheet, QStringLiteral("Музыкальный проигрыватель \"Zefo\""), 60, 20,
                        DesignFont(Verdana(), 15, true), QColor(0x00, 0x00, 0xff)), "Label1");
   Label4 = Named(AutoLabel(InfoSheet,
-                     QStringLiteral("Версия %1 для Linux\n").arg(credits::Version()) + credits::ProgramLine(),
+                     QStringLiteral("Версия %1 для Linux\n").arg(credits::Version()) + credits::ProgramLine() +
+                         QLatin1Char('\n') + credits::LicenceLine(),
                      60, 45), "Label4");
 
   // The project's page, or the read-me when the build names no page.
@@ -145,14 +146,17 @@ void TOpt::BuildInfoSheet() {
   ToSite->move(60, 100);
   ToSite->adjustSize();
 
-  Label2 = Named(StyledLabel(InfoSheet, QStringLiteral("Используем Qt !"), 10, 130, DesignFont(Verdana(), 15, true),
+  Label2 = Named(StyledLabel(InfoSheet, credits::ToolkitBadge(), 10, 130, DesignFont(Verdana(), 15, true),
                        QColor(0x00, 0x00, 0x80)), "Label2");
-  Label3 = Named(StyledLabel(InfoSheet, QStringLiteral("SDL2 inside !"), 280, 130, DesignFont(Verdana(), 15, true),
-                       QColor(0x00, 0x80, 0x00)), "Label3");
-  Label6 = Named(AutoLabel(InfoSheet,
-                     QStringLiteral("Декодеры: libmpg123 (mpg123.de), libvorbis (xiph.org), libsndfile\n"
-                                    "Звук и окна: SDL2 (libsdl.org), Qt 6 (qt.io)"),
-                     5, 160), "Label6");
+  // The badge and the credits are narrowed where they would run past the tab.
+  const int tabWidth = Pager->width() - 6;
+  const QString sound = credits::SoundBadge();
+  Label3 = Named(StyledLabel(InfoSheet, sound, 280, 130,
+                             FitToWidth(DesignFont(Verdana(), 15, true), sound, tabWidth - 280),
+                             QColor(0x00, 0x80, 0x00)), "Label3");
+  Label6 = Named(AutoLabel(InfoSheet, credits::CreditLines(), 5, 160), "Label6");
+  Label6->setFont(FitToWidth(Label6->font(), Label6->text(), tabWidth - 5));
+  Label6->adjustSize();
 }
 
 void TOpt::BuildAssocFiles() {

@@ -81,7 +81,7 @@ TEST_F(OptWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
       {"Label1", test::Child<QLabel>(opt, "Label1"), {60, 20, -1, -1}, "Музыкальный проигрыватель \"Zefo\""},
       {"ToSite", test::Child<QLabel>(opt, "ToSite"), {60, 100, -1, -1}, nullptr},
       {"Label2", test::Child<QLabel>(opt, "Label2"), {10, 130, -1, -1}, "Используем Qt !"},
-      {"Label3", test::Child<QLabel>(opt, "Label3"), {280, 130, -1, -1}, "SDL2 inside !"},
+      {"Label3", test::Child<QLabel>(opt, "Label3"), {280, 130, -1, -1}, "libpulse inside !"},
       {"Label6", test::Child<QLabel>(opt, "Label6"), {5, 160, -1, -1}, nullptr},
       {"PlaylistTypes", test::Child<QGroupBox>(opt, "PlaylistTypes"), {15, 15, 271, 56}, "Типы списков :"},
       {"PLF", test::Child<QCheckBox>(opt, "PLF"), {10, 25, -1, -1}, "Списки имён файлов .PLF"},
@@ -127,6 +127,29 @@ TEST_F(OptWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
   EXPECT_LE(test::Child<QCheckBox>(opt, "PLOn")->geometry().right(), test::Child<QPushButton>(opt, "PLFont")->x());
   EXPECT_GE(test::Child<QCheckBox>(opt, "IPAlph")->width(), 56);
   EXPECT_LE(test::Child<QCheckBox>(opt, "IPAlph")->geometry().right(), test::Child<QSlider>(opt, "IPAlphVal")->x());
+}
+
+// The about tab names what really plays the sound (libpulse, SDL2 only
+// where no PulseAudio server runs), the libraries and the licence, and every
+// label of it stays inside the tab.
+TEST_F(OptWindow, TheAboutTabNamesWhatPlaysTheSoundAndTheLicence) {
+  TOpt opt;
+  opt.show();
+  const QString label4 = test::Child<QLabel>(opt, "Label4")->text();
+  const QString label6 = test::Child<QLabel>(opt, "Label6")->text();
+  EXPECT_TRUE(label4.contains(QStringLiteral("GNU GPL 3 или новее"))) << label4.toStdString();
+  EXPECT_EQ(test::Child<QLabel>(opt, "Label3")->text(), QStringLiteral("libpulse inside !"));
+  const QStringList lines = label6.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2);
+  for (const char* decoder : {"libmpg123", "libvorbis", "libsndfile"})
+    EXPECT_TRUE(lines[0].contains(QLatin1String(decoder))) << decoder;
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Звук: libpulse"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("без PulseAudio SDL2"))) << "SDL2 only as the fallback";
+  const QWidget* sheet = test::Child<QWidget>(opt, "InfoSheet");
+  for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+    const QRect shown(label->pos(), label->sizeHint());
+    EXPECT_TRUE(sheet->rect().contains(shown)) << label->objectName().toStdString() << " runs past the tab";
+  }
 }
 
 TEST_F(OptWindow, ControlsStartInTheirDesignState) {

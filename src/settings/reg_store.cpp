@@ -22,8 +22,11 @@ std::shared_ptr<const RegTree> EmptyTree() {
 
 }  // namespace
 
-RegStore::RegStore(QString filePath, QString rootName)
-    : path_(std::move(filePath)), rootName_(std::move(rootName)), lockPath_(path_ + ".lock") {}
+RegStore::RegStore(QString filePath, QString rootName, Mend mend)
+    : path_(std::move(filePath)),
+      rootName_(std::move(rootName)),
+      lockPath_(path_ + ".lock"),
+      mend_(std::move(mend)) {}
 
 std::shared_ptr<const RegTree> RegStore::Snapshot() {
   std::lock_guard guard(mutex_);
@@ -88,11 +91,12 @@ std::optional<RegStore::Loaded> RegStore::LoadLocked() {
     case FileContents::Status::Read: break;
   }
   ParsedRegTree parsed = ParseRegTree(contents.bytes);
-  auto tree = std::make_shared<const RegTree>(std::move(parsed.tree));
-  if (!parsed.damaged) return Loaded{tree, contents.identity};
+  if (!parsed.damaged) return Loaded{std::make_shared<const RegTree>(std::move(parsed.tree)), contents.identity};
   // The damaged file stays as it was under another name; what could be read
-  // of it becomes the store.
+  // of it, mended, becomes the store.
   if (!KeepAsideLocked()) return std::nullopt;
+  if (mend_) mend_(parsed.tree);
+  auto tree = std::make_shared<const RegTree>(std::move(parsed.tree));
   FileIdentity written;
   if (!ReplaceFileAtomically(path_, FormatRegTree(*tree, rootName_), &written)) return Loaded{tree, std::nullopt};
   return Loaded{tree, written};

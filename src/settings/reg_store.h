@@ -20,14 +20,18 @@ namespace zefo {
 
 class RegStore {
  public:
+  // Called on what could be read of a damaged file, before it is written as
+  // the store.
+  using Mend = std::function<void(RegTree&)>;
+
   // `rootName` only labels the file's first line.
-  RegStore(QString filePath, QString rootName);
+  RegStore(QString filePath, QString rootName, Mend mend = {});
 
   const QString& filePath() const { return path_; }
 
   // The store as it is on the disk; null when the file cannot be read.
   // A damaged file (lines that do not parse) is kept aside, and the keys and
-  // values that still parse are written as the store.
+  // values that still parse, mended, are written as the store.
   std::shared_ptr<const RegTree> Snapshot();
 
   // Applies `change` to the current store and writes the result when it
@@ -50,6 +54,7 @@ class RegStore {
   QString path_;
   QString rootName_;
   QString lockPath_;
+  Mend mend_;
   std::mutex mutex_;
   std::optional<Loaded> cache_;
 };

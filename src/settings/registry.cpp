@@ -1,5 +1,6 @@
 #include "settings/registry.h"
 
+#include "settings/first_run_values.h"
 #include "settings/reg_store.h"
 
 #include <QStandardPaths>
@@ -39,8 +40,8 @@ std::shared_ptr<RegStore> CurrentStore() {
   std::lock_guard guard(mutex);
   std::shared_ptr<RegStore>& store = isUser ? user : classes;
   if (!store || store->filePath() != path) {
-    store = std::make_shared<RegStore>(
-        path, isUser ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_CLASSES_ROOT"));
+    store = isUser ? std::make_shared<RegStore>(path, QStringLiteral("HKEY_CURRENT_USER"), MendRecoveredSettings)
+                   : std::make_shared<RegStore>(path, QStringLiteral("HKEY_CLASSES_ROOT"));
   }
   return store;
 }

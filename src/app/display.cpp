@@ -63,8 +63,6 @@ bool choseSharedMemory = false;
 
 }  // namespace
 
-bool HasGraphicalDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
-
 std::optional<QByteArray> ChooseDisplayPlatform() {
   // Wayland compositors and docks find the window's desktop entry by this.
   QGuiApplication::setDesktopFileName(QStringLiteral("zefo"));

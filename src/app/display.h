@@ -18,10 +18,6 @@
 
 namespace zefo {
 
-// True when DISPLAY or WAYLAND_DISPLAY is set, or QT_QPA_PLATFORM names a
-// platform explicitly: a box can at least be tried.
-bool HasGraphicalDisplay();
-
 // Picks the platform as above for the application object about to be made
 // (through QT_QPA_PLATFORM, left as it was for programs Zefo starts once
 // RestorePlatformChoice has run) and names Zefo's desktop entry as the

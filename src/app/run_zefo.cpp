@@ -11,6 +11,7 @@
 #include "app/zefo_application.h"
 #include "settings/paths.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -37,22 +38,25 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   RestorePlatformChoice();
   quitOnSignals.QuitTheEventLoop();
 
+  // Known to the windows from their creation on, so that no save or load
+  // ever forms a path from an empty folder.
+  const QString personalDir = PersonalDirIn(PersonalFolder());
   std::unique_ptr<HandoffServer> handoff;
   if (windows != nullptr) {
     if (!windows->Create()) return 1;
+    windows->SetPersonalDir(personalDir);
     // The socket exists only once a player window can receive the hand-off.
     handoff = std::make_unique<HandoffServer>(InstancePaths::ForUser().socket);
     windows->ConnectHandoff(*handoff);
     if (firstRun) windows->FirstRunAssociations();
   }
 
-  const QString personalDir = PersonalDirIn(PersonalFolder());
   EnterPersonalDir(personalDir);
-  if (windows != nullptr) {
-    windows->SetPersonalDir(personalDir);
-    windows->ShowMainWindow();
-  }
+  if (windows != nullptr) windows->ShowMainWindow();
 
+  // A SIGTERM or SIGINT that came while a box of the start-up was open ended
+  // only the box's loop: it comes again for the main loop.
+  if (QuitOnSignals::Caught()) ::raise(SIGTERM);
   const int exitCode = app.exec();
   handoff.reset();
   if (windows != nullptr) windows->Destroy();

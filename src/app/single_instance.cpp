@@ -8,7 +8,6 @@
 #include "settings/message_box.h"
 #include "settings/paths.h"
 
-#include <QApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -23,18 +22,20 @@ InstanceLock& HeldLock() {
   return lock;
 }
 
-// A second start has no application object; a real box needs one, made only
-// on these rare roads so that the hand-off itself stays light.
+// A second start has no application object; its boxes get one of their own,
+// made only on these rare roads so that the hand-off itself stays light. The
+// application object is what shows a box as a window; without a display the
+// box is its line on standard error.
 void ShowBox(const MessageBoxSpec& box) {
-  if (QCoreApplication::instance() != nullptr || !HasGraphicalDisplay()) {
+  if (QCoreApplication::instance() != nullptr || ChooseDisplayPlatform()) {
     ShowMessage(box);
     return;
   }
   static int argc = 1;
   static char name[] = "zefo";
   static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  app.setApplicationName(kApplicationTitle);
+  ZefoApplication app(argc, argv);
+  RestorePlatformChoice();
   ShowMessage(box);
 }
 

@@ -2,8 +2,9 @@
 
 // What the start-up needs from the windows (src/ui). RunZefo calls these in
 // the order of the start: RegisterPlaylistType (first run only, before the
-// application object), Create, ConnectHandoff, FirstRunAssociations (first
-// run only), SetPersonalDir, ShowMainWindow, the event loop, Destroy.
+// application object), Create, SetPersonalDir, ConnectHandoff,
+// FirstRunAssociations (first run only), ShowMainWindow once the personal
+// folder has been entered or made, the event loop, Destroy.
 
 #include <QString>
 
@@ -28,10 +29,12 @@ class StartupWindows {
   virtual void ConnectHandoff(HandoffServer& server) = 0;
   // The audio file types of the first run, once the windows exist.
   virtual void FirstRunAssociations() = 0;
-  // The user's Zefo folder, for the saved playlist.
+  // The user's Zefo folder, for the saved playlist; given right after Create.
   virtual void SetPersonalDir(const QString& dir) = 0;
   // The splash, on entering the event loop (shown already when Create
-  // showed it).
+  // showed it). The start-up's steps are over: the deferred start may run
+  // from here on, never before, even when the splash's wait ran out while
+  // a box of the start-up was open.
   virtual void ShowMainWindow() = 0;
   // Destroys the windows in the reverse order of their creation, after the
   // event loop and while the application object still exists.

@@ -21,6 +21,9 @@
 #include "dialogs/zefo_file_types.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <utility>
 
 namespace zefo {
 
@@ -34,7 +37,16 @@ void MainWindows::FirstRunAssociations() { ZefoFileTypes(MyExts()).FirstRunAssoc
 
 bool MainWindows::Create() {
   splash_ = std::make_unique<TSplash>();
-  QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] { WaitSplashTimer(); });
+  QObject::connect(splash_.get(), &TSplash::deferredStartDue, splash_.get(), [this] {
+    // The wait runs out inside a box of the start-up when the box stays open
+    // past it; the player window is not complete then, nor is the personal
+    // folder known.
+    if (startupOver_) {
+      WaitSplashTimer();
+    } else {
+      deferredStartWaiting_ = true;
+    }
+  });
   // The splash is on the screen while the other windows are made.
   splash_->ShowAtOnce();
   core_ = std::make_unique<PlayerCore>();
@@ -75,7 +87,11 @@ void MainWindows::SetPersonalDir(const QString& dir) {
 }
 
 void MainWindows::ShowMainWindow() {
-  if (splash_) splash_->show();
+  if (!splash_) return;
+  splash_->show();
+  startupOver_ = true;
+  if (std::exchange(deferredStartWaiting_, false))
+    QTimer::singleShot(0, splash_.get(), [this] { WaitSplashTimer(); });
 }
 
 void MainWindows::WaitSplashTimer() {

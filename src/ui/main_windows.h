@@ -59,6 +59,11 @@ class MainWindows : public StartupWindows {
   std::unique_ptr<TDarvPlayer> player_;
   std::unique_ptr<TAudire> audire_;
   std::unique_ptr<MprisService> mpris_;
+  // ShowMainWindow has run: the start-up's steps are over.
+  bool startupOver_ = false;
+  // The splash's wait ran out before that; the deferred start comes first
+  // thing in the event loop.
+  bool deferredStartWaiting_ = false;
 };
 
 }  // namespace zefo

@@ -25,8 +25,9 @@ if [ "$purpose" = test ]; then
     # a display, a sound server, fixture encoders and independent tag readers
     xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
     xdotool x11-utils imagemagick trayer mpg123
-    # the Debian package and its checks, and a Wayland compositor
-    dpkg-dev fakeroot lintian appstream weston xwayland
+    # the Debian package (dpkg-buildpackage with dh), its checks (lintian,
+    # hardening-check from devscripts), and a Wayland compositor
+    dpkg-dev debhelper devscripts fakeroot lintian appstream weston xwayland
     # the sanitizer build and the fuzzers (scripts/sanitize.sh)
     clang libclang-rt-14-dev
     # a window manager that draws frames, for where windows sit

@@ -1,6 +1,8 @@
 #include "app/display.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 
 #include <cstdlib>
@@ -57,6 +59,20 @@ bool NamedPlatformStarts(const QByteArray& setting) {
   return false;
 }
 
+// Whether Qt's Wayland platform plugin, a package of its own, is in one of
+// the folders Qt loads platform plugins from (QLibraryInfo is asked directly:
+// QCoreApplication::libraryPaths would be fixed before the application exists).
+bool WaylandPluginInstalled() {
+  QStringList folders;
+  if (IsSet("QT_QPA_PLATFORM_PLUGIN_PATH")) folders.append(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
+  QStringList pluginPaths = qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+  pluginPaths.append(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+  for (const QString& path : pluginPaths) folders.append(path + QStringLiteral("/platforms"));
+  for (const QString& folder : folders)
+    if (!QDir(folder).entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty()) return true;
+  return false;
+}
+
 // What ChooseDisplayPlatform set, for RestorePlatformChoice to take back.
 bool chosePlatform = false;
 bool choseSharedMemory = false;
@@ -83,6 +99,8 @@ std::optional<QByteArray> ChooseDisplayPlatform() {
     }
     return std::nullopt;
   } else if (WaylandDisplayAnswers()) {
+    if (!WaylandPluginInstalled())
+      return "zefo: Qt's Wayland plugin is missing: cannot show windows on the Wayland display " + wayland + '\n';
     qputenv("QT_QPA_PLATFORM", "wayland");
     chosePlatform = true;
     return std::nullopt;

@@ -1,5 +1,10 @@
 #include "app/zefo_application.h"
 
+#include "settings/logging.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -38,7 +43,13 @@ ZefoApplication::ZefoApplication(int& argc, char** argv) : QApplication(argc, ar
   if (qtTranslator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(&qtTranslator_);
+  } else {
+    qCWarning(LogDesktop, "Qt's Russian translations (qtbase_ru.qm) are missing; Qt's own dialogs speak English");
   }
+  // The windows' fonts fall back to DejaVu Sans where a family is missing.
+  if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+    qCWarning(LogDesktop, "the DejaVu Sans font is missing; the windows are drawn in %s",
+              qUtf8Printable(QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family()));
 }
 
 ZefoApplication::~ZefoApplication() { SetMessagePresenter(previousPresenter_); }

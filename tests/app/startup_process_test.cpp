@@ -150,7 +150,7 @@ TEST(Startup, RunningPlayerAnswersTheHandoffOfASecondStart) {
 
 TEST(Startup, PlaylistPathsAreCopiedWhateverTheirCase) {
   const QByteArray playlist = "/music/a.mp3\r\n/music/b \xC3\xA9.ogg\r\n";
-  for (const QString relative : {"Mix.Plf", "list.PLF", "old.plf/song.mp3"}) {
+  for (const QString relative : {"Mix.Plf", "list.PLF"}) {
     SCOPED_TRACE(relative.toStdString());
     const UserFolders user = UserFolders::Make("plf");
     FakeFirstInstance running(user);
@@ -162,6 +162,19 @@ TEST(Startup, PlaylistPathsAreCopiedWhateverTheirCase) {
     EXPECT_EQ(RunToEnd(user.Environment(), {source}).exitCode, 0);
     EXPECT_EQ(running.seen, QList<QByteArray>{playlist});
   }
+}
+
+// Only the name's end makes a playlist: a file in a folder named like one is
+// handed over as the file it is, not copied as a list.
+TEST(Startup, AFileInAFolderNamedLikeAPlaylistIsHandedOverAsItself) {
+  const UserFolders user = UserFolders::Make("plfdir");
+  FakeFirstInstance running(user);
+  const QString song = NewTempDir("source") + "/old.plf/song.wav";
+  QDir().mkpath(QFileInfo(song).path());
+  WriteFile(song, MonoWav(8000, 80));
+
+  EXPECT_EQ(RunToEnd(user.Environment(), {song}).exitCode, 0);
+  EXPECT_EQ(running.seen, QList<QByteArray>{QFile::encodeName(song) + "\r\n"});
 }
 
 TEST(Startup, MissingPlaylistLeavesTheHandoffFileAndStillNotifies) {

@@ -3,7 +3,7 @@
 #include "playlist/entry_label.h"
 #include "playlist/file_url.h"
 #include "settings/logging.h"
-#include "tags/id3v1.h"
+#include "tags/track_tags.h"
 
 #include <QStringList>
 
@@ -12,16 +12,15 @@
 namespace zefo {
 
 QVariantMap TrackMetadata(const QByteArray& path, qint64 length, const QDBusObjectPath& track) {
-  ID3v1Tag tag{};
-  bool tagged = false;
+  std::optional<TrackTags> tags;
   try {
-    tagged = ReadTag(path, tag);
+    tags = ReadTrackTags(path);
   } catch (const std::exception& error) {
     qCWarning(LogPlayback, "%s: no tag for the media controls: %s", ForLog(path).constData(), error.what());
   }
-  const QString title = tagged ? TagText(tag.Title) : QString();
-  const QString artist = tagged ? TagText(tag.Artist) : QString();
-  const QString album = tagged ? TagText(tag.Album) : QString();
+  const QString title = tags ? tags->title : QString();
+  const QString artist = tags ? tags->artist : QString();
+  const QString album = tags ? tags->album.value_or(QString()) : QString();
 
   QVariantMap metadata;
   metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(track));

@@ -2,7 +2,7 @@
 
 #include "playlist/sort_key.h"
 #include "settings/conversions.h"
-#include "tags/id3v1.h"
+#include "tags/track_tags.h"
 
 #include <QFile>
 
@@ -22,8 +22,8 @@ bool NameGreater(const QString& a, const QString& b) {
 namespace {
 
 QString NameText(const QByteArray& path) {
-  ID3v1Tag tag{};
-  if (ReadTag(path, tag)) return TagText(tag.Artist) + QStringLiteral(" - ") + TagText(tag.Title);
+  if (const std::optional<TrackTags> tags = ReadTrackTags(path))
+    return tags->artist + QStringLiteral(" - ") + tags->title;
   return FileTitle(path);
 }
 

@@ -22,9 +22,10 @@ QString FileTitle(const QByteArray& path);
 // one beginning with it compare equal); characters outside Windows-1251 sort
 // after all of them, by code point.
 bool NameGreater(const QString& a, const QString& b);
-// "artist - title" from the ID3v1 tag (else FileTitle), ", " and the duration
+// "artist - title" from the file's tags (ReadTrackTags: its ID3v1 tag, else
+// its ID3v2 tag or Vorbis comments; else FileTitle), ", " and the duration
 // from `probe` (else "??:??").
-// Throws IoError when the tag cannot be read after the file was opened.
+// Throws IoError when the ID3v1 tag cannot be read after the file was opened.
 QString EntryLabel(const QByteArray& path, const DurationProbe& probe);
 
 }  // namespace zefo

@@ -26,25 +26,25 @@ InfoLine::InfoLine(QObject* parent) : QObject(parent) {
   connect(&scroller_, &QTimer::timeout, this, &InfoLine::IsPlayingScrollerTimer);
 }
 
-QString InfoLine::ComposeInfoText(const ID3v1Tag* tag, int durationSeconds) {
-  if (tag == nullptr) return QStringLiteral("Тег не найден - информация недоступна. :-( ");
+QString InfoLine::ComposeInfoText(const std::optional<TrackTags>& tags, int durationSeconds) {
+  if (!tags) return QStringLiteral("Тег не найден - информация недоступна. :-( ");
 
-  QString text = QStringLiteral("Исполнитель - ") + TagText(tag->Artist) + QStringLiteral("    Композиция - ") +
-                 TagText(tag->Title);
-  if (tag->Album[0] != '\0') text += QStringLiteral(", из альбома ") + TagText(tag->Album);
+  QString text = QStringLiteral("Исполнитель - ") + tags->artist + QStringLiteral("    Композиция - ") + tags->title;
+  if (tags->album) text += QStringLiteral(", из альбома ") + *tags->album;
   text += kGap;
   text += QStringLiteral("Время - ") + FormatTime(durationSeconds) + kGap;
-  if (tag->Genre < kUnknownGenre) text += QStringLiteral("Жанр - ") + Genres[tag->Genre] + kGap;
-  if (const std::int32_t year = TagYear(tag->Year); year > 0)
-    text += QStringLiteral("Год выпуска - ") + IntToStrS(year) + kGap;
-  if (tag->Comment[0] != '\0') text += TagText(tag->Comment) + kGap;
+  if (tags->genre) text += QStringLiteral("Жанр - ") + *tags->genre + kGap;
+  if (tags->year > 0) text += QStringLiteral("Год выпуска - ") + IntToStrS(tags->year) + kGap;
+  if (tags->comment) text += *tags->comment + kGap;
   return text;
 }
 
+QString InfoLine::ComposeInfoText(const ID3v1Tag* tag, int durationSeconds) {
+  return ComposeInfoText(tag ? std::optional(TagsOfId3v1(*tag)) : std::nullopt, durationSeconds);
+}
+
 void InfoLine::BuildInfoText(const QByteArray& path, int durationSeconds) {
-  ID3v1Tag tag{};
-  const bool hasTag = ReadTag(path, tag);
-  composed_ = ComposeInfoText(hasTag ? &tag : nullptr, durationSeconds);
+  composed_ = ComposeInfoText(ReadTrackTags(path), durationSeconds);
   composedCodePoints_ = CodePointCount(composed_);
   rotation_ = 0;
   infoText_ = composed_.repeated(3);

@@ -1,10 +1,12 @@
 #pragma once
 
-// The info line's text: composed once per track from the ID3v1 tag, kept three
+// The info line's text: composed once per track from the file's tag, kept three
 // times over in InfoText and rotated by one character every 100 ms while the
 // scroller runs. Empty InfoText means nothing plays. The widget paints it with
 // InfoViewPainter (info_view_paint.h) and repaints when repaintRequested is
 // emitted.
+
+#include "tags/track_tags.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace zefo {
 
@@ -28,11 +31,14 @@ class InfoLine : public QObject {
   // been rotated by (below its code point count).
   const QString& ComposedText() const { return composed_; }
   qsizetype Rotation() const { return rotation_; }
-  // The text for a file with `tag` (nullptr: the file has no tag) and the
+  // The text for a file with `tags` (nothing: the file has no tag) and the
   // track's duration in whole seconds, once (not tripled).
+  static QString ComposeInfoText(const std::optional<TrackTags>& tags, int durationSeconds);
+  // The same for a file with the ID3v1 tag `tag` (nullptr: none).
   static QString ComposeInfoText(const ID3v1Tag* tag, int durationSeconds);
-  // Reads the file's tag and stores the composed text three times over.
-  // Throws IoError when the tag cannot be read after the file was opened.
+  // Reads the file's tags (ReadTrackTags) and stores the composed text three
+  // times over. Throws IoError when the ID3v1 tag cannot be read after the
+  // file was opened.
   void BuildInfoText(const QByteArray& path, int durationSeconds);
   // Empties InfoText and asks for a repaint (the stopped message).
   void ClearText();

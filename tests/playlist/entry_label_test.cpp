@@ -1,3 +1,4 @@
+#include "id3v2_writer.h"
 #include "ordinary_user.h"
 #include "playback/entry_labeller.h"
 #include "playlist/entry_label.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 
 
@@ -35,6 +37,56 @@ TEST(EntryLabel, UntaggedFilesGiveTheirTitleAndExactDuration) {
                                                        {"tone_44k_stereo_16_60s.wav", "tone_44k_stereo_16_60s, 01:00"},
                                                        {"vbr_noxing_60s.mp3", "vbr_noxing_60s, 01:00"}};
   for (const auto& [file, label] : cases) EXPECT_EQ(EntryLabel(Bytes(test::Fixture(file)), ProbeDuration), label);
+}
+
+// A copy of the fixture `file` with `tag` in front of it.
+QString WithId3v2(const QString& file, const QByteArray& tag) {
+  const QString path = test::NewTempDir("label") + "/" + file;
+  test::WriteFile(path, tag + test::ReadFile(test::Fixture(file)));
+  return path;
+}
+
+TEST(EntryLabel, FilesWithoutAnId3v1TagAreLabelledByTheirId3v2Tag) {
+  using test::Id3v2Encoding;
+  using test::TextFrame;
+  const QString artist = QStringLiteral("Кино"), title = QStringLiteral("Группа крови");
+  const struct {
+    const char* name;
+    QByteArray tag;
+    QString label;
+  } cases[] = {
+      {"2.3 UTF-16", test::Id3v2Tag({TextFrame("TPE1", Id3v2Encoding::Utf16, {artist}),
+                                     TextFrame("TIT2", Id3v2Encoding::Utf16, {title})}),
+       "Кино - Группа крови, 00:05"},
+      {"2.4 Latin-1 holding Windows-1251",
+       test::Id3v2Tag({TextFrame("TIT2", Id3v2Encoding::Latin1, {QString::fromLatin1("\xc3\xf0\xf3\xef\xef\xe0")})},
+                      {4}),
+       " - Группа, 00:05"},
+      {"2.2 UTF-16, unsynchronised",
+       test::Id3v2Tag({TextFrame("TP1", Id3v2Encoding::Utf16, {artist}), TextFrame("TT2", Id3v2Encoding::Utf16, {title})},
+                      {2, true}),
+       "Кино - Группа крови, 00:05"},
+      {"an encoder's note only", test::Id3v2Tag({TextFrame("TSSE", Id3v2Encoding::Latin1, {"Lavf59.27.100"})}),
+       "cbr128_5s, 00:05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EntryLabel(Bytes(WithId3v2("cbr128_5s.mp3", c.tag)), ProbeDuration), c.label);
+  }
+  // Both tags: the ID3v1 tag at the end labels the file.
+  const QString both = WithId3v2("id3v2_and_v1_5s.mp3", test::Id3v2Tag({TextFrame("TIT2", Id3v2Encoding::Utf8, {title})}));
+  EXPECT_EQ(EntryLabel(Bytes(both), ProbeDuration), "Artist One - Title One, 00:05");
+}
+
+TEST(EntryLabel, AnOggVorbisFileIsLabelledByItsComments) {
+  const QString path = test::NewTempDir("label") + "/tone_5s.ogg";
+  ASSERT_TRUE(QFile::copy(test::Fixture("tone_5s.ogg"), path));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  QProcess tagger;
+  tagger.start("vorbiscomment", {"-w", "-t", "ARTIST=Аквариум", "-t", "TITLE=Город золотой", path});
+  ASSERT_TRUE(tagger.waitForFinished(30000));
+  ASSERT_EQ(tagger.exitCode(), 0) << tagger.readAllStandardError().toStdString();
+  EXPECT_EQ(EntryLabel(Bytes(path), ProbeDuration), "Аквариум - Город золотой, 00:05");
 }
 
 TEST(EntryLabel, EmptyTagFieldsGiveABareDash) {

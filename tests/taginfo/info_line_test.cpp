@@ -1,3 +1,4 @@
+#include "id3v2_writer.h"
 #include "tag_builder.h"
 #include "taginfo/info_line.h"
 #include "tags/id3v1.h"
@@ -94,6 +95,35 @@ TEST_F(InfoLineTest, BuildInfoTextStoresTheTextThreeTimes) {
   EXPECT_EQ(line_.InfoText(), kNoTag + kNoTag + kNoTag);
   line_.BuildInfoText("/no/such/file.mp3", 90);
   EXPECT_EQ(line_.InfoText(), kNoTag + kNoTag + kNoTag);
+}
+
+// Without an ID3v1 tag the other tag gives the same segments.
+TEST_F(InfoLineTest, AFileWithOnlyAnId3v2TagShowsItsFields) {
+  using test::Id3v2Encoding;
+  const QByteArray full = test::Id3v2Tag(
+      {test::TextFrame("TPE1", Id3v2Encoding::Utf16, {QStringLiteral("Кино")}),
+       test::TextFrame("TIT2", Id3v2Encoding::Utf16, {QStringLiteral("Группа крови")}),
+       test::TextFrame("TALB", Id3v2Encoding::Utf8, {QStringLiteral("Группа крови")}),
+       test::TextFrame("TDRC", Id3v2Encoding::Latin1, {"1988-01-05"}),
+       test::TextFrame("TCON", Id3v2Encoding::Latin1, {"(17)"}),
+       test::CommentFrame("COMM", Id3v2Encoding::Utf8, {}, QStringLiteral("Live"))},
+      {4});
+  const QString path = test::NewTempDir("info") + "/v2.mp3";
+  test::WriteFile(path, full + QByteArray(1000, 'x'));
+  line_.BuildInfoText(QFile::encodeName(path), 285);
+  EXPECT_EQ(line_.ComposedText(),
+            "Исполнитель - Кино    Композиция - Группа крови, из альбома Группа крови    Время - 04:45    Жанр - Рок    "
+            "Год выпуска - 1988    Live    ");
+
+  const QByteArray bare = test::Id3v2Tag({test::TextFrame("TIT2", Id3v2Encoding::Utf8, {QStringLiteral("Песня")})});
+  test::WriteFile(path, bare + QByteArray(1000, 'x'));
+  line_.BuildInfoText(QFile::encodeName(path), 61);
+  EXPECT_EQ(line_.ComposedText(), "Исполнитель -     Композиция - Песня    Время - 01:01    ");
+
+  const QByteArray encoderOnly = test::Id3v2Tag({test::TextFrame("TSSE", Id3v2Encoding::Latin1, {"Lavf59.27.100"})});
+  test::WriteFile(path, encoderOnly + QByteArray(1000, 'x'));
+  line_.BuildInfoText(QFile::encodeName(path), 61);
+  EXPECT_EQ(line_.ComposedText(), kNoTag);
 }
 
 TEST_F(InfoLineTest, EachStepMovesOneCharacterToTheEndAndAsksForAPaint) {

@@ -14,7 +14,8 @@ shift 2
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-render0-dev libmpg123-dev libvorbis-dev libsndfile1-dev libsdl2-dev libpulse-dev
+  qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-render0-dev libmpg123-dev libvorbis-dev libsndfile1-dev libflac-dev libopusfile-dev libsdl2-dev
+  libpulse-dev
   # run: Qt's platform plugins (X11 and Wayland), SVG icons, a font with Cyrillic letters, desktop integration
   qt6-qpa-plugins qt6-wayland libqt6svg6 qt6-translations-l10n fonts-dejavu-core shared-mime-info desktop-file-utils xdg-utils
 )
@@ -23,7 +24,7 @@ if [ "$purpose" = test ]; then
     # test and benchmark libraries
     libgtest-dev libgmock-dev libbenchmark-dev
     # a display, a sound server, fixture encoders and independent tag readers
-    xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools sox ffmpeg id3v2 python3-mutagen
+    xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools flac opus-tools sox ffmpeg id3v2 python3-mutagen
     xdotool x11-utils imagemagick trayer mpg123
     # the Debian package (dpkg-buildpackage with dh), its checks (lintian,
     # hardening-check from devscripts), and a Wayland compositor

@@ -6,7 +6,8 @@
 // format (16-bit, or 8-bit for 8-bit files; the stream's rate and channels).
 //
 // Decoding: libmpg123 (MPEG 1/2/2.5 layers I-III), libvorbisfile (Ogg Vorbis),
-// libsndfile (WAV), chosen by the file's content. Output: a PulseAudio server
+// libsndfile (WAV), libFLAC (FLAC), libopusfile (Ogg Opus, 48 kHz), chosen by
+// the file's content. Output: a PulseAudio server
 // through libpulse where one answers (PulseAudio, or PipeWire's PulseAudio
 // service), else SDL2 (ALSA and SDL's other drivers); resampled to the
 // device rate, volume applied to Zefo's own output only. The device is open
@@ -39,6 +40,9 @@ inline constexpr std::uint32_t BASS_CTYPE_STREAM_MP1 = 0x10003;
 inline constexpr std::uint32_t BASS_CTYPE_STREAM_MP2 = 0x10004;
 inline constexpr std::uint32_t BASS_CTYPE_STREAM_MP3 = 0x10005;
 inline constexpr std::uint32_t BASS_CTYPE_STREAM_WAV = 0x40000;
+// Formats beyond the library's own, with the values its add-ons report.
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_FLAC = 0x10900;
+inline constexpr std::uint32_t BASS_CTYPE_STREAM_OPUS = 0x11200;
 
 struct BASS_CHANNELINFO {
   std::uint32_t freq = 0;   // sample rate

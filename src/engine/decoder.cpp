@@ -2,7 +2,9 @@
 
 #include "engine/bass.h"
 #include "engine/byte_source.h"
+#include "engine/flac_decoder.h"
 #include "engine/mpeg_decoder.h"
+#include "engine/opus_decoder.h"
 #include "engine/sniff.h"
 #include "engine/vorbis_decoder.h"
 #include "engine/wave_decoder.h"
@@ -20,8 +22,12 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source) {
   switch (sniffed.container) {
     case Container::Wave:
       return OpenWaveDecoder(std::move(source));
-    case Container::Ogg:
+    case Container::OggVorbis:
       return OpenVorbisDecoder(std::move(source));
+    case Container::OggOpus:
+      return OpenOpusDecoder(std::move(source));
+    case Container::Flac:
+      return OpenFlacDecoder(std::move(source));
     case Container::Mpeg:
       return OpenMpegDecoder(std::move(source), kCtypeMpegLayer[sniffed.mpegLayer], sniffed.mpegLengthDeclared);
     case Container::Unknown:

@@ -21,7 +21,7 @@ struct PcmFormat {
 };
 
 // What a file holds, told by its first bytes.
-enum class Container { Unknown, Wave, Ogg, Mpeg };
+enum class Container { Unknown, Wave, OggVorbis, OggOpus, Flac, Mpeg };
 
 // One decoded stream. Not thread-safe: one thread at a time.
 class Decoder {

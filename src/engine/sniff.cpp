@@ -128,6 +128,29 @@ bool DeclaredLengthFits(const std::vector<unsigned char>& data, std::size_t at, 
          audio <= (frames + 1) * largest + slack;
 }
 
+// What the Ogg stream at the start of `data` holds, told by the first packet
+// of each logical stream (each on a page of its own, all of them first): a
+// file of Vorbis is Vorbis, one of Opus without Vorbis is Opus. Other Ogg
+// streams go to the Vorbis decoder, which turns away what it cannot read.
+Container OggContent(const std::vector<unsigned char>& data) {
+  constexpr std::size_t kPageHeader = 27;
+  constexpr unsigned char kFirstPage = 0x02;
+  bool opus = false;
+  std::size_t at = 0;
+  while (at + kPageHeader <= data.size() && std::memcmp(&data[at], "OggS", 4) == 0 && (data[at + 5] & kFirstPage) != 0) {
+    const std::size_t segments = data[at + 26];
+    const std::size_t body = at + kPageHeader + segments;
+    if (body > data.size()) break;
+    std::size_t bodyBytes = 0;
+    for (std::size_t i = 0; i < segments; ++i) bodyBytes += data[at + kPageHeader + i];
+    const std::size_t packet = std::min(bodyBytes, data.size() - body);
+    if (packet >= 7 && std::memcmp(&data[body], "\x01vorbis", 7) == 0) return Container::OggVorbis;
+    if (packet >= 8 && std::memcmp(&data[body], "OpusHead", 8) == 0) opus = true;
+    at = body + bodyBytes;
+  }
+  return opus ? Container::OggOpus : Container::OggVorbis;
+}
+
 }  // namespace
 
 MpegHeader ParseMpegHeader(const unsigned char* b) {
@@ -168,7 +191,7 @@ Sniffed SniffContent(ByteSource& source) {
       std::memcmp(&head[8], "WAVE", 4) == 0) {
     result.container = Container::Wave;
   } else if (std::memcmp(head.data(), "OggS", 4) == 0) {
-    result.container = Container::Ogg;
+    result.container = OggContent(head);
   } else {
     std::uint64_t start = 0;
     // A file may carry more than one ID3v2 tag in a row.
@@ -179,6 +202,11 @@ Sniffed SniffContent(ByteSource& source) {
       head.assign(kProbeBytes, 0);
       got = source.Read(head.data(), head.size());
       head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    if (head.size() >= 4 && std::memcmp(head.data(), "fLaC", 4) == 0) {
+      result.container = Container::Flac;
+      source.Seek(0, SEEK_SET);
+      return result;
     }
     const bool wholeFile = start + head.size() >= source.Size();
     const std::size_t last = head.size() < 4 ? 0 : std::min(kSyncSearchBytes, head.size() - 3);

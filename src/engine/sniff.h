@@ -18,8 +18,10 @@ struct Sniffed {
 };
 
 // Tells the container from the first bytes of `source` and rewinds it.
-// MPEG audio is recognised by an ID3v2 tag or by a run of consecutive valid
-// frame headers near the start, so that random data is not taken for it.
+// An Ogg stream is told by the first packets of its logical streams (Opus
+// or Vorbis). FLAC and MPEG audio may follow ID3v2 tags; MPEG audio is
+// recognised by a run of consecutive valid frame headers near the start, so
+// that random data is not taken for it.
 Sniffed SniffContent(ByteSource& source);
 
 // One MPEG audio frame header, decoded; valid() is false for a bad one.

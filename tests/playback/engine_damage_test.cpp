@@ -153,7 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"truncated.ogg", "tone_60s.ogg", 0.35, 1, 0},
                       Damage{"garbage_inside.ogg", "tone_60s.ogg", 1, 0.4, 20000},
                       Damage{"garbage_at_the_end.ogg", "tone_5s.ogg", 1, 0.9, 100000},
-                      Damage{"garbage_inside.wav", "tone_44k_stereo_16_5s.wav", 1, 0.5, 3000}),
+                      Damage{"garbage_inside.wav", "tone_44k_stereo_16_5s.wav", 1, 0.5, 3000},
+                      Damage{"truncated.flac", "tone_60s.flac", 0.35, 1, 0},
+                      Damage{"garbage_inside.flac", "tone_60s.flac", 1, 0.4, 20000},
+                      Damage{"garbage_at_the_end.flac", "tone_5s.flac", 1, 0.9, 100000},
+                      Damage{"truncated.opus", "tone_60s.opus", 0.35, 1, 0},
+                      Damage{"garbage_inside.opus", "tone_60s.opus", 1, 0.4, 20000},
+                      Damage{"garbage_at_the_end.opus", "tone_5s.opus", 1, 0.9, 100000}),
     [](const auto& p) { return test::ParamName(p.param.name); });
 
 }  // namespace

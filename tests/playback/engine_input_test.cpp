@@ -60,7 +60,8 @@ TEST(EngineInput, TruncatedFilesMeasureWhatCanBeDecoded) {
   };
   for (const Cut& c : {Cut{Fixture("truncated.mp3"), "vbr_noxing_60s.mp3"}, Cut{cut_xing, "vbr_xing_60s.mp3"},
                        Cut{Fixture("truncated.ogg"), "tone_5s.ogg"},
-                       Cut{Fixture("truncated.wav"), "tone_44k_stereo_16_5s.wav"}}) {
+                       Cut{Fixture("truncated.wav"), "tone_44k_stereo_16_5s.wav"},
+                       Cut{Fixture("truncated.flac"), "tone_5s.flac"}, Cut{Fixture("truncated.opus"), "tone_5s.opus"}}) {
     SCOPED_TRACE(c.file.toStdString());
     const HSTREAM stream = test::OpenStream(c.file);
     const HSTREAM whole = test::OpenStream(Fixture(c.whole));
@@ -81,7 +82,8 @@ TEST(EngineInput, DamagedFilesNeverCrash) {
   std::mt19937 random(99);
   int opened = 0;
   for (const char* name : {"cbr128_5s.mp3", "vbr_noxing_60s.mp3", "layer2_5s.mp2", "tone_5s.ogg",
-                           "tone_22k_mono_16_3s.wav", "tone_48k_stereo_24_3s.wav"}) {
+                           "tone_22k_mono_16_3s.wav", "tone_48k_stereo_24_3s.wav", "tone_5s.flac",
+                           "tone_48k_24_3s.flac", "tone_5s.opus", "surround_3s.opus"}) {
     const QByteArray original = test::ReadFile(Fixture(name));
     ASSERT_FALSE(original.isEmpty());
     std::vector<QByteArray> copies;  // the cut ones first

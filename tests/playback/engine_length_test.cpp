@@ -80,7 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"layer2_5s.mp2", 44100, 2, false, BASS_CTYPE_STREAM_MP2, 220500, kFrame},
         LengthCase{"tone_5s.ogg", 44100, 2, false, BASS_CTYPE_STREAM_OGG, 220500, 0},
         LengthCase{"tone_60s.ogg", 44100, 2, false, BASS_CTYPE_STREAM_OGG, 2646000, 0},
-        LengthCase{"mono_22k_3s.ogg", 22050, 1, false, BASS_CTYPE_STREAM_OGG, 66150, 0}),
+        LengthCase{"mono_22k_3s.ogg", 22050, 1, false, BASS_CTYPE_STREAM_OGG, 66150, 0},
+        LengthCase{"tone_5s.flac", 44100, 2, false, BASS_CTYPE_STREAM_FLAC, 220500, 0},
+        LengthCase{"tone_60s.flac", 44100, 2, false, BASS_CTYPE_STREAM_FLAC, 2646000, 0},
+        LengthCase{"tone_48k_24_3s.flac", 48000, 2, false, BASS_CTYPE_STREAM_FLAC, 144000, 0},
+        LengthCase{"mono_22k_3s.flac", 22050, 1, false, BASS_CTYPE_STREAM_FLAC, 66150, 0},
+        // 8-bit FLAC is delivered as 16-bit samples.
+        LengthCase{"mono_8bit_3s.flac", 44100, 1, false, BASS_CTYPE_STREAM_FLAC, 132300, 0},
+        // Opus decodes at 48 kHz whatever rate it was made from.
+        LengthCase{"tone_5s.opus", 48000, 2, false, BASS_CTYPE_STREAM_OPUS, 240000, 0},
+        LengthCase{"tone_60s.opus", 48000, 2, false, BASS_CTYPE_STREAM_OPUS, 2880000, 0},
+        LengthCase{"mono_22k_3s.opus", 48000, 1, false, BASS_CTYPE_STREAM_OPUS, 144000, 0},
+        // More than two channels are mixed down to stereo.
+        LengthCase{"surround_3s.opus", 48000, 2, false, BASS_CTYPE_STREAM_OPUS, 144000, 0}),
     [](const auto& p) { return test::ParamName(p.param.file); });
 
 // The decoder is chosen by what the file holds, whatever its name says.
@@ -97,6 +109,11 @@ TEST(EngineContent, DecidesTheDecoderNotTheName) {
       {"tone_5s.ogg", "music.mp3", BASS_CTYPE_STREAM_OGG},
       {"tone_22k_mono_16_3s.wav", "music.mp3", BASS_CTYPE_STREAM_WAV},
       {"layer2_5s.mp2", "music", BASS_CTYPE_STREAM_MP2},
+      {"tone_5s.flac", "music.mp3", BASS_CTYPE_STREAM_FLAC},
+      {"tone_5s.flac", "music", BASS_CTYPE_STREAM_FLAC},
+      {"tone_5s.opus", "music.ogg", BASS_CTYPE_STREAM_OPUS},
+      {"tone_5s.ogg", "music.opus", BASS_CTYPE_STREAM_OGG},
+      {"cbr128_5s.mp3", "music.flac", BASS_CTYPE_STREAM_MP3},
   };
   const QString dir = test::NewTempDir("renamed");
   for (const Renamed& c : cases) {

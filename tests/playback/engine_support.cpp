@@ -3,6 +3,8 @@
 #include "engine/byte_source.h"
 #include "engine/decoder.h"
 
+#include <QFile>
+
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,38 @@ std::int64_t DecodedFrames(const QString& path) {
   std::int64_t total = 0;
   while (const std::size_t got = decoder->Read(buffer.data(), 4096)) total += static_cast<std::int64_t>(got);
   return total;
+}
+
+Decoded DecodeBytes(const QByteArray& bytes, std::uint64_t fromFrame) {
+  Decoded decoded;
+  auto decoder = engine::OpenDecoder(
+      engine::ByteSource::FromMemory(bytes.constData(), 0, static_cast<std::uint64_t>(bytes.size())));
+  if (!decoder) return decoded;
+  const engine::PcmFormat format = decoder->Format();
+  decoded.channels = format.channels;
+  decoded.rate = format.rate;
+  decoded.length = decoder->LengthFrames();
+  if (fromFrame != 0 && !decoder->Seek(fromFrame)) return decoded;
+  constexpr std::size_t kChunk = 4096;
+  std::vector<unsigned char> buffer(kChunk * format.FrameBytes());
+  while (const std::size_t got = decoder->Read(buffer.data(), kChunk)) {
+    const std::size_t values = got * format.channels;
+    if (format.bytesPerSample == 1) {
+      for (std::size_t i = 0; i < values; ++i) {
+        decoded.samples.push_back(static_cast<std::int16_t>((buffer[i] - 128) * 256));
+      }
+    } else {
+      const auto* samples = reinterpret_cast<const std::int16_t*>(buffer.data());
+      decoded.samples.insert(decoded.samples.end(), samples, samples + values);
+    }
+  }
+  return decoded;
+}
+
+Decoded DecodeFile(const QString& path, std::uint64_t fromFrame) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return DecodeBytes(file.readAll(), fromFrame);
 }
 
 std::uint32_t FrameBytes(HSTREAM stream) {

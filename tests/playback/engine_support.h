@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zefo::test {
 
@@ -24,6 +25,21 @@ inline HSTREAM OpenStream(const QString& path) {
 // Frames of the stream in the file, decoded to the end by the engine's own
 // decoder (not through the stream's reported length); -1 when it cannot open.
 std::int64_t DecodedFrames(const QString& path);
+
+// The samples the engine's decoder delivers for `bytes` (a whole file), from
+// `fromFrame` on, as interleaved native 16-bit values (8-bit data is widened:
+// (byte - 128) << 8); empty when it cannot open. `channels` and `rate` get
+// the stream's format.
+struct Decoded {
+  std::vector<std::int16_t> samples;
+  std::uint32_t channels = 0;
+  std::uint32_t rate = 0;
+  std::uint64_t length = 0;  // the decoder's reported length in frames
+
+  std::size_t Frames() const { return channels == 0 ? 0 : samples.size() / channels; }
+};
+Decoded DecodeBytes(const QByteArray& bytes, std::uint64_t fromFrame = 0);
+Decoded DecodeFile(const QString& path, std::uint64_t fromFrame = 0);
 
 std::uint32_t FrameBytes(HSTREAM stream);
 double PositionSeconds(HSTREAM stream);

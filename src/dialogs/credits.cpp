@@ -19,7 +19,7 @@ QUrl HomePageUrl(const QString& configured) {
 // Sound goes to a PulseAudio server through libpulse; SDL2 is opened only
 // where none runs.
 QString LibrariesLine() {
-  return QStringLiteral("Звук: libpulse (или SDL2), libmpg123, libvorbis, libsndfile; окна: Qt");
+  return QStringLiteral("Звук: libpulse (или SDL2), libmpg123, libvorbis, opusfile, libFLAC, libsndfile; окна: Qt");
 }
 QString ProgramLine() { return QStringLiteral("Программа: разработчики Zefo, 2026"); }
 QString LicenceLine() { return QStringLiteral("Свободная программа: GNU GPL 3 или новее"); }
@@ -28,7 +28,7 @@ QString ToolkitBadge() { return QStringLiteral("Используем Qt !"); }
 QString SoundBadge() { return QStringLiteral("libpulse inside !"); }
 QString CreditLines() {
   return QStringLiteral(
-      "Декодеры: libmpg123 (mpg123.de), libvorbis (xiph.org), libsndfile\n"
+      "Декодеры: libmpg123 (mpg123.de), libvorbis, opusfile, libFLAC (xiph.org), libsndfile\n"
       "Звук: libpulse (freedesktop.org), без PulseAudio SDL2 (libsdl.org); окна: Qt 6 (qt.io)");
 }
 

@@ -60,7 +60,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
 in_list() { tr ',' '\n' <<<"$2" | sed 's/^ *//; s/ .*//' | grep -qx "$1"; }
-for needed in libqt6widgets6 libqt6gui6 libqt6dbus6 libmpg123-0 libvorbisfile3 libsndfile1 libpulse0 libxcb1 \
+for needed in libqt6widgets6 libqt6gui6 libqt6dbus6 libmpg123-0 libvorbisfile3 libopusfile0 libflac12 libsndfile1 libpulse0 libxcb1 \
               qt6-qpa-plugins libqt6svg6; do
   in_list "$needed" "$depends" || fail "the package does not depend on $needed"
 done
@@ -103,6 +103,10 @@ grep -qx 'Exec=/usr/bin/zefo %F' "$root/usr/share/applications/zefo.desktop" || 
 metainfo=$root/usr/share/metainfo/org.example.zefo.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the AppStream licence"
+entry_types=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/zefo.desktop" | tr ';' '\n' | sed '/^$/d' | sort)
+metainfo_types=$(sed -n 's/.*<mediatype>\(.*\)<\/mediatype>.*/\1/p' "$metainfo" | sort)
+[ -n "$entry_types" ] && [ "$entry_types" = "$metainfo_types" ] ||
+  fail "the AppStream file's media types are not the desktop entry's: $metainfo_types"
 copyright=$root/usr/share/doc/zefo/copyright
 grep -qx 'License: GPL-3+' "$copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
   fail "the copyright file does not name the GPL"

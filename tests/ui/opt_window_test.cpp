@@ -141,7 +141,7 @@ TEST_F(OptWindow, TheAboutTabNamesWhatPlaysTheSoundAndTheLicence) {
   EXPECT_EQ(test::Child<QLabel>(opt, "Label3")->text(), QStringLiteral("libpulse inside !"));
   const QStringList lines = label6.split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 2);
-  for (const char* decoder : {"libmpg123", "libvorbis", "libsndfile"})
+  for (const char* decoder : {"libmpg123", "libvorbis", "opusfile", "libFLAC", "libsndfile"})
     EXPECT_TRUE(lines[0].contains(QLatin1String(decoder))) << decoder;
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Звук: libpulse"))) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(QStringLiteral("без PulseAudio SDL2"))) << "SDL2 only as the fallback";

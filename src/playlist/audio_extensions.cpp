@@ -9,7 +9,8 @@ namespace zefo {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kExts = {".mp3", ".mp2", ".mp1", ".ogg", ".wav"};
+// The first five, then FLAC and Opus.
+constexpr std::array<std::string_view, 7> kExts = {".mp3", ".mp2", ".mp1", ".ogg", ".wav", ".flac", ".opus"};
 
 char LowerLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

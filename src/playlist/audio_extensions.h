@@ -8,7 +8,7 @@
 
 namespace zefo {
 
-// ".mp3", ".mp2", ".mp1", ".ogg", ".wav", in this order.
+// ".mp3", ".mp2", ".mp1", ".ogg", ".wav", ".flac", ".opus", in this order.
 const QStringList& MyExts();
 
 // Whether `name` (a file name or a whole path) contains one of MyExts after

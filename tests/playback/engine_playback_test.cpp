@@ -61,7 +61,8 @@ TEST_P(EnginePlaybackSpeed, PositionAdvancesInRealTime) {
 INSTANTIATE_TEST_SUITE_P(Rates, EnginePlaybackSpeed,
                          ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav",
                                            "tone_48k_stereo_24_3s.wav", "mono_22k_3s.ogg", "mpeg25_8k_3s.mp3",
-                                           "vbr_noxing_60s.mp3"),
+                                           "vbr_noxing_60s.mp3", "mono_22k_3s.flac", "tone_48k_24_3s.flac",
+                                           "tone_5s.opus", "mono_22k_3s.opus"),
                          [](const auto& p) { return test::ParamName(p.param); });
 
 TEST_F(EnginePlayback, PauseHoldsThePositionAndResumeGoesOn) {
@@ -99,6 +100,38 @@ TEST_F(EnginePlayback, SeekTakesEffectAtOnce) {
 
   EXPECT_FALSE(BASS_ChannelSetPosition(stream, BASS_StreamGetLength(stream) + 4));
 }
+
+// FLAC and Opus pause, resume, seek and end as the other formats do.
+class EngineFormatPlayback : public EnginePlayback, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EngineFormatPlayback, PausesSeeksAndEndsAtItsLength) {
+  const HSTREAM stream = Play(GetParam());
+  ASSERT_TRUE(WaitUntil([&] { return PositionSeconds(stream) > 0.2; }));
+  ASSERT_TRUE(BASS_ChannelPause(stream));
+  const std::uint64_t held = BASS_ChannelGetPosition(stream);
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), held);
+  ASSERT_TRUE(BASS_ChannelResume(stream));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream) > held; }, milliseconds(3000)));
+  EXPECT_LT(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), 0.5f);
+
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, 30.0f)));
+  EXPECT_NEAR(PositionSeconds(stream), 30.0, 0.1);
+  ASSERT_TRUE(WaitUntil([&] { return PositionSeconds(stream) > 30.2; }, milliseconds(3000)));
+  EXPECT_LT(PositionSeconds(stream), 31.5);
+
+  const std::uint64_t length = BASS_StreamGetLength(stream);
+  ASSERT_TRUE(BASS_ChannelSetPosition(stream, length - BASS_ChannelSeconds2Bytes(stream, 0.4f)));
+  ASSERT_TRUE(WaitUntil([&] { return BASS_ChannelGetPosition(stream) == length; }, milliseconds(3000)));
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), length);
+  EXPECT_EQ(BASS_StreamGetLength(stream), length);
+  EXPECT_FALSE(BASS_ChannelPause(stream));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EngineFormatPlayback,
+                         ::testing::Values("tone_60s.flac", "noseektable_60s.flac", "tone_60s.opus"),
+                         [](const auto& p) { return test::ParamName(p.param); });
 
 TEST_F(EnginePlayback, APlayedOutStreamStaysAtItsEnd) {
   const HSTREAM stream = Play("truncated.wav");  // about 0.57 s
@@ -152,7 +185,8 @@ TEST_F(EnginePlayback, MpegStreamEndsAtTheLengthItReported) {
 }
 
 TEST_F(EnginePlayback, FreeingAPlayingStreamStopsItAtOnce) {
-  for (const char* file : {"tone_44k_stereo_16_60s.wav", "vbr_noxing_60s.mp3", "tone_60s.ogg"}) {
+  for (const char* file : {"tone_44k_stereo_16_60s.wav", "vbr_noxing_60s.mp3", "tone_60s.ogg", "tone_60s.flac",
+                           "tone_60s.opus"}) {
     const HSTREAM stream = Play(file);
     ASSERT_TRUE(WaitUntil([&] { return PositionSeconds(stream) > 0.1; }));
     const auto start = steady_clock::now();

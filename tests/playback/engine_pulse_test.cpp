@@ -244,7 +244,7 @@ TEST_P(EnginePulsePitch, ToneKeepsItsPitch) {
 INSTANTIATE_TEST_SUITE_P(Rates, EnginePulsePitch,
                          ::testing::Combine(::testing::Values(Kind::Pulse, Kind::Sdl),
                                             ::testing::Values("tone_44k_stereo_16_5s.wav", "tone_22k_mono_16_3s.wav",
-                                                              "mono_22k_3s.ogg")),
+                                                              "mono_22k_3s.ogg", "tone_5s.flac", "tone_5s.opus")),
                          [](const auto& p) {
                            return std::string(KindName(std::get<0>(p.param))) + "_" +
                                   test::ParamName(std::get<1>(p.param));
@@ -354,6 +354,38 @@ TEST_F(EnginePulseOutput, PauseStopSeekAndVolumeAreHeardAtOnce) {
   ASSERT_TRUE(BASS_Stop());
   BASS_StreamFree(seek);
 }
+
+// FLAC and Opus on the engine's own stream: two seconds of silence, then
+// two of the tone; seeks into either, a pause and a resume in the tone are
+// heard at once.
+class EnginePulseFormat : public EnginePulseServer, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { Begin(Kind::Pulse); }
+};
+
+TEST_P(EnginePulseFormat, SeekPauseAndResumeAreHeardAtOnce) {
+  test::MonitorRecorder recorder(server_.toUtf8().constData(), sink_.toUtf8().constData());
+  ASSERT_TRUE(recorder.Ok()) << recorder.Error();
+  Heard heard(recorder);
+  const HSTREAM stream = test::OpenStream(test::Fixture(GetParam()));
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
+  heard.For(milliseconds(300));
+  const auto to = [&](float seconds) { BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, seconds)); };
+  EXPECT_LT(heard.UntilSound([&] { to(2.5f); }), kAtOnceMs) << "seek into the tone";
+  heard.For(milliseconds(300));
+  EXPECT_LT(heard.UntilSilent([&] { ASSERT_TRUE(BASS_ChannelPause(stream)); }), kAtOnceMs) << "pause";
+  heard.For(milliseconds(200));
+  EXPECT_LT(heard.UntilSound([&] { ASSERT_TRUE(BASS_ChannelResume(stream)); }), kAtOnceMs) << "resume";
+  heard.For(milliseconds(300));
+  EXPECT_LT(heard.UntilSilent([&] { to(0.5f); }), kAtOnceMs) << "seek into the silence";
+  EXPECT_LT(test::PositionSeconds(stream), 1.5);
+  BASS_StreamFree(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EnginePulseFormat,
+                         ::testing::Values("silence_then_tone_4s.flac", "silence_then_tone_4s.opus"),
+                         [](const auto& p) { return test::ParamName(p.param); });
 
 // Frames of `samples` that belong to sound: loud runs, joined across the
 // zero crossings of a tone.

@@ -26,14 +26,15 @@ void Touch(const QByteArray& path) {
 TEST(ExtAllowed, SubstringTestAfterLowerCasingLatinLetters) {
   const std::pair<const char*, bool> cases[] = {
       {"Song.MP3", true},       {"track.mp3.txt", true}, {"notes.mp3s", true},   {"a.Mp2", true},
-      {"b.mp1", true},          {"c.OgG", true},         {"d.WAV", true},        {"e.flac", false},
+      {"b.mp1", true},          {"c.OgG", true},         {"d.WAV", true},        {"e.flac", true},
+      {"f.Opus", true},         {"g.fla", false},        {"h.opu", false},       {"i.m4a", false},
       {"mp3", false},           {"", false},             {"x.m p3", false},      {"/music.mp3/readme.txt", true},
       {"песня.МР3", false}};  // Cyrillic letters that look like M and P
   for (const auto& [name, allowed] : cases) {
     EXPECT_EQ(ExtAllowed(QByteArray(name)), allowed) << name;
     EXPECT_EQ(ExtAllowed(QString::fromUtf8(name)), allowed) << name;
   }
-  EXPECT_EQ(MyExts(), (QStringList{".mp3", ".mp2", ".mp1", ".ogg", ".wav"}));
+  EXPECT_EQ(MyExts(), (QStringList{".mp3", ".mp2", ".mp1", ".ogg", ".wav", ".flac", ".opus"}));
 }
 
 class FolderScan : public testing::Test {

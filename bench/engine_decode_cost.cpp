@@ -1,6 +1,6 @@
-// CPU time to decode one minute of MP3 and of Ogg Vorbis with the engine's
-// decoders (and with the conversion to the 44100 Hz stereo output), beside
-// Debian's own command-line decoders on the same files.
+// CPU time to decode one minute of MP3, Ogg Vorbis, FLAC and Ogg Opus with
+// the engine's decoders (and with the conversion to the 44100 Hz stereo
+// output), beside Debian's own command-line decoders on the same files.
 // Usage: bench_engine_decode [runs]
 
 #include "engine/byte_source.h"
@@ -16,7 +16,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -38,10 +37,11 @@ double ChildrenCpuSeconds() {
 }
 
 // CPU seconds of one decoding pass; negative when the file does not open.
-double EngineDecode(const std::string& path, bool convert, std::uint64_t* frames) {
+double EngineDecode(const std::string& path, bool convert, std::uint64_t* frames, std::uint32_t* rate) {
   const double start = ThreadCpuSeconds();
   auto decoder = zefo::engine::OpenDecoder(zefo::engine::ByteSource::OpenFile(path.c_str(), 0, 0));
   if (!decoder) return -1;
+  *rate = decoder->Format().rate;
   std::unique_ptr<zefo::engine::RateConverter> converter;
   if (convert) converter = zefo::engine::RateConverter::Create(decoder->Format(), 44100);
   std::vector<unsigned char> buffer(4096 * decoder->Format().FrameBytes());
@@ -89,11 +89,9 @@ double Best(int runs, F f) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string dir = ZEFO_BENCH_FIXTURE_DIR;
-  struct stat st {};
-  if (::stat((dir + "/tone_60s.ogg").c_str(), &st) != 0) {
-    const std::string command = std::string("bash '") + ZEFO_FIXTURE_SCRIPT + "' '" + dir + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) return 1;
-  }
+  // The fixture script makes only what is missing.
+  const std::string command = std::string("bash '") + ZEFO_FIXTURE_SCRIPT + "' '" + dir + "' >/dev/null";
+  if (std::system(command.c_str()) != 0) return 1;
   struct Case {
     const char* file;
     std::vector<std::string> tool;
@@ -102,6 +100,8 @@ int main(int argc, char** argv) {
       {"cbr128_60s.mp3", {"mpg123", "-q", "-t", dir + "/cbr128_60s.mp3"}},
       {"vbr_noxing_60s.mp3", {"mpg123", "-q", "-t", dir + "/vbr_noxing_60s.mp3"}},
       {"tone_60s.ogg", {"oggdec", "-Q", "-o", "/dev/null", dir + "/tone_60s.ogg"}},
+      {"tone_60s.flac", {"flac", "-d", "-s", "-c", dir + "/tone_60s.flac"}},
+      {"tone_60s.opus", {"opusdec", "--quiet", dir + "/tone_60s.opus", "/dev/null"}},
   };
   std::printf("CPU time to decode one minute, best of %d runs\n", runs);
   std::printf("%-20s %12s %16s %14s %10s %10s\n", "file", "engine ms", "engine+conv ms", "tool ms", "ratio",
@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     const std::string path = dir + "/" + c.file;
     std::uint64_t frames = 0;
-    const double engine = Best(runs, [&] { return EngineDecode(path, false, &frames); });
-    const double converted = Best(runs, [&] { return EngineDecode(path, true, &frames); });
+    std::uint32_t rate = 0;
+    const double engine = Best(runs, [&] { return EngineDecode(path, false, &frames, &rate); });
+    const double converted = Best(runs, [&] { return EngineDecode(path, true, &frames, &rate); });
     const double tool = Best(runs, [&] { return ToolDecode(c.tool); });
     if (engine < 0) {
       std::printf("%-20s cannot be decoded\n", c.file);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%-20s %12.1f %16.1f %14.1f %10.2f %10s  (%.1f s of audio)\n", c.file, engine * 1e3,
                 converted * 1e3, tool * 1e3, tool > 0 ? engine / tool : 0.0, c.tool[0].c_str(),
-                static_cast<double>(frames) / 44100);
+                rate > 0 ? static_cast<double>(frames) / rate : 0.0);
   }
   return 0;
 }

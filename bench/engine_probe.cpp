@@ -8,18 +8,17 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
+// The fixture script makes only what is missing, once a run.
 std::string FixturePath(const char* name) {
-  const std::string dir = ZEFO_BENCH_FIXTURE_DIR;
-  struct stat st {};
-  if (::stat((dir + "/tone_5s.ogg").c_str(), &st) != 0) {
-    const std::string command = std::string("bash '") + ZEFO_FIXTURE_SCRIPT + "' '" + dir + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) return {};
-  }
-  return dir + "/" + name;
+  static const bool made = [] {
+    const std::string command =
+        std::string("bash '") + ZEFO_FIXTURE_SCRIPT + "' '" + ZEFO_BENCH_FIXTURE_DIR + "' >/dev/null";
+    return std::system(command.c_str()) == 0;
+  }();
+  return made ? std::string(ZEFO_BENCH_FIXTURE_DIR) + "/" + name : std::string();
 }
 
 void BM_ProbeStream(benchmark::State& state, const char* file) {
@@ -48,6 +47,14 @@ BENCHMARK_CAPTURE(BM_ProbeStream, mp2_5s, "layer2_5s.mp2");
 BENCHMARK_CAPTURE(BM_ProbeStream, ogg_5s, "tone_5s.ogg");
 BENCHMARK_CAPTURE(BM_ProbeStream, ogg_60s, "tone_60s.ogg");
 BENCHMARK_CAPTURE(BM_ProbeStream, wav_5s, "tone_44k_stereo_16_5s.wav");
+BENCHMARK_CAPTURE(BM_ProbeStream, flac_5s, "tone_5s.flac");
+BENCHMARK_CAPTURE(BM_ProbeStream, flac_60s, "tone_60s.flac");
+BENCHMARK_CAPTURE(BM_ProbeStream, flac_24bit_3s, "tone_48k_24_3s.flac");
+BENCHMARK_CAPTURE(BM_ProbeStream, opus_5s, "tone_5s.opus");
+BENCHMARK_CAPTURE(BM_ProbeStream, opus_60s, "tone_60s.opus");
+// Damaged files measured by decoding them.
+BENCHMARK_CAPTURE(BM_ProbeStream, flac_truncated, "truncated.flac");
+BENCHMARK_CAPTURE(BM_ProbeStream, opus_truncated, "truncated.opus");
 
 void BM_RefuseNonAudio(benchmark::State& state) {
   const std::string path = FixturePath("random_bytes.mp3");
@@ -58,5 +65,7 @@ BENCHMARK(BM_RefuseNonAudio);
 
 // Several threads probing at once, as the playlist's workers do.
 BENCHMARK_CAPTURE(BM_ProbeStream, mp3_cbr_info_5s_threads, "cbr128_5s.mp3")->Threads(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProbeStream, flac_5s_threads, "tone_5s.flac")->Threads(4)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProbeStream, opus_5s_threads, "tone_5s.opus")->Threads(4)->UseRealTime();
 
 }  // namespace

@@ -39,4 +39,11 @@ lame --quiet -V 9 --resample 8 -t engine/tone.wav engine/noinfo.mp3
 sox -D -n -r 16000 -c 2 -b 16 engine/tone16k.wav synth 0.05 sine 440 vol 0.5
 ffmpeg -loglevel error -y -i engine/tone16k.wav -c:a mp2 -b:a 32k engine/layer2.mp2
 oggenc -Q -q -1 -o engine/tone.ogg engine/tone.wav
+# FLAC in small blocks (many frames in few bytes), 8-bit, and without a seek
+# table; Ogg Opus, mono and stereo, and two files chained.
+flac --totally-silent --no-padding -b 256 -o engine/tone16k.flac engine/tone16k.wav
+flac --totally-silent --no-padding --no-seektable -o engine/tone8.flac engine/tone8.wav
+opusenc --quiet engine/tone.wav engine/tone.opus
+opusenc --quiet --framesize 5 engine/tone16k.wav engine/tone16k.opus
+cat engine/tone.opus engine/tone16k.opus > engine/chained.opus
 touch .made

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QTabWidget>
 
@@ -237,11 +238,18 @@ void TOpt::Connect() {
   connect(AgreeToAssociate, &QPushButton::clicked, this, &TOpt::AgreeToAssociateClick);
   connect(SelAll, &QPushButton::clicked, this, &TOpt::SelAllClick);
   connect(UnselAll, &QPushButton::clicked, this, &TOpt::UnselAllClick);
+  // A click or a key toggles one item; the marks then follow it.
+  connect(MyExts->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            for (const QModelIndex& index : selected.indexes() + deselected.indexes()) MyExtsClick(index.row());
+          });
 }
 
 void TOpt::FormCreate() {
   BASSBuf->setValue(BufferPositionFromSetting(ReadRegStr(RegKey, val::BUF)));
   fileTypes_.emplace(ZefoFileTypes(zefo::MyExts()));
+  // Made at every start: the one moment to mend the user's desktop entry.
+  fileTypes_->TidyDesktopEntry();
 }
 
 void TOpt::ApplyPlayerSettings(PlayerWindowPort& player) {
@@ -376,6 +384,7 @@ AssocMarks TOpt::Marks() const {
 }
 
 void TOpt::ShowMarks(const AssocMarks& marks) {
+  const QScopedValueRollback showing(showingMarks_, true);
   PLF->setChecked(marks.plf);
   for (int i = 0; i < MyExts->count(); ++i) MyExts->item(i)->setSelected(marks.selected.value(i));
 }
@@ -387,5 +396,9 @@ void TOpt::AgreeToAssociateClick() { ShowMarks(fileTypes_->AgreeToAssociateClick
 void TOpt::SelAllClick() { ShowMarks(fileTypes_->SelAllClick()); }
 
 void TOpt::UnselAllClick() { ShowMarks(fileTypes_->UnselAllClick()); }
+
+void TOpt::MyExtsClick(int item) {
+  if (!showingMarks_) ShowMarks(fileTypes_->MyExtsClick(Marks(), item));
+}
 
 }  // namespace zefo

@@ -83,6 +83,9 @@ class TOpt : public QDialog {
   void AgreeToAssociateClick();
   void SelAllClick();
   void UnselAllClick();
+  // Item `item` of MyExts was selected or deselected: the extensions that
+  // share a MIME type with it follow.
+  void MyExtsClick(int item);
 
   // Below the tabs.
   // The playlist font's dialog, made when first asked for: building it reads
@@ -156,6 +159,8 @@ class TOpt : public QDialog {
   DesktopOpener* readMeOpener_;
   FontChooser chooseFont_;
   std::optional<FileAssociations> fileTypes_;
+  // True while the tab's marks are being set from code.
+  bool showingMarks_ = false;
 };
 
 }  // namespace zefo

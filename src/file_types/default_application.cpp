@@ -1,10 +1,12 @@
 #include "file_types/default_application.h"
 
+#include "file_types/ext_mime_type.h"
 #include "file_types/mimeapps_list.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <optional>
@@ -18,27 +20,24 @@ QByteArray ReadSmallFile(const QString& path) {
   return file.read(1 << 20);
 }
 
-// The first app of the first "type=" entry of a [Default Applications]
-// group in one mimeapps.list.
-std::optional<QString> ListedDefault(const QString& path, const QByteArray& mimeType) {
-  if (!QFileInfo(path).isFile()) return std::nullopt;
-  bool inDefault = false;
-  for (const QByteArray& line : ReadSmallFile(path).split('\n')) {
-    if (line.startsWith('[')) {
-      inDefault = line.startsWith('[' + MimeAppsList::kDefaultGroup + ']');
-    } else if (inDefault && EntryKey(line) == mimeType) {
-      return QString::fromUtf8(FirstListedApp(EntryValue(line)));
-    }
-  }
-  return std::nullopt;
+bool SameType(const QByteArray& key, const QString& canonical) {
+  return CanonicalMimeType(QString::fromUtf8(key)) == canonical;
 }
 
-// The first app a defaults.list or mimeinfo.cache lists for the type.
-QString CachedDefault(const QString& path, const QByteArray& mimeType) {
-  for (const QByteArray& line : ReadSmallFile(path).split('\n')) {
-    if (EntryKey(line) == mimeType) return QString::fromUtf8(FirstListedApp(EntryValue(line)));
+// The values of the entries for the type (under any of its names) in the
+// groups called `group` of one list, in the file's order; every entry of the
+// file when `group` is empty (a mimeinfo.cache or defaults.list).
+QList<QByteArray> TypeValues(const QByteArray& text, const QByteArray& group, const QString& canonical) {
+  QList<QByteArray> values;
+  bool inGroup = group.isEmpty();
+  for (const QByteArray& line : text.split('\n')) {
+    if (const std::optional<QByteArray> name = GroupHeaderName(line.trimmed())) {
+      inGroup = group.isEmpty() || *name == group;
+    } else if (const std::optional<QByteArray> key = EntryKey(line); inGroup && key && SameType(*key, canonical)) {
+      values.append(EntryValue(line));
+    }
   }
-  return QString();
+  return values;
 }
 
 bool RunsAnExistingProgram(const QString& entryPath) {
@@ -61,15 +60,26 @@ QStringList EntriesIn(const QString& folder) {
   return entries;
 }
 
-// Any installed entry that declares the type; the first of the highest
-// InitialPreference wins, the user's folder first.
-QString DeclaringEntry(const XdgDirs& dirs, const QByteArray& mimeType) {
+bool DeclaresType(const QByteArray& entryText, const QString& canonical) {
+  for (const QByteArray& line : entryText.split('\n')) {
+    if (EntryKey(line) != "MimeType") continue;
+    for (const QByteArray& type : EntryValue(line).split(';')) {
+      if (!type.trimmed().isEmpty() && SameType(type.trimmed(), canonical)) return true;
+    }
+  }
+  return false;
+}
+
+// Any installed entry that declares the type and is not removed from it;
+// the first of the highest InitialPreference wins, the user's folder first.
+QString DeclaringEntry(const XdgDirs& dirs, const QString& canonical, const QSet<QByteArray>& removed) {
   QString best;
   int bestPreference = -1;
   for (const QString& dataDir : dirs.DataDirs()) {
     for (const QString& path : EntriesIn(dataDir + QStringLiteral("/applications"))) {
+      if (removed.contains(QFileInfo(path).fileName().toUtf8())) continue;
       const QByteArray text = ReadSmallFile(path);
-      if (!text.contains(mimeType + ';')) continue;
+      if (!DeclaresType(text, canonical)) continue;
       int preference = 0;
       for (const QByteArray& line : text.split('\n')) {
         if (EntryKey(line) == "InitialPreference") preference = EntryValue(line).toInt();
@@ -81,6 +91,22 @@ QString DeclaringEntry(const XdgDirs& dirs, const QByteArray& mimeType) {
     }
   }
   return best;
+}
+
+// The mimeapps.list files of one folder: the desktop's own ones first.
+QStringList ListsIn(const XdgDirs& dirs, const QString& folder) {
+  QStringList lists;
+  for (const QString& desktop : dirs.desktops) lists.append(folder + u'/' + desktop + QStringLiteral("-mimeapps.list"));
+  lists.append(folder + QStringLiteral("/mimeapps.list"));
+  return lists;
+}
+
+void AddRemovals(const QStringList& lists, const QString& canonical, QSet<QByteArray>& removed) {
+  for (const QString& list : lists) {
+    for (const QByteArray& value : TypeValues(ReadSmallFile(list), MimeAppsList::kRemovedGroup, canonical)) {
+      for (const QByteArray& app : ListedApps(value)) removed.insert(app);
+    }
+  }
 }
 
 }  // namespace
@@ -117,8 +143,8 @@ QString ExecProgram(const QByteArray& entryText) {
   return QString();
 }
 
-QString FindDesktopEntry(const XdgDirs& dirs, const QString& id) {
-  for (const QString& dataDir : dirs.DataDirs()) {
+QString FindDesktopEntry(const QStringList& dataDirs, const QString& id) {
+  for (const QString& dataDir : dataDirs) {
     const QString folder = dataDir + QStringLiteral("/applications");
     if (QFileInfo(folder + u'/' + id).isFile()) return folder + u'/' + id;
     for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -129,30 +155,45 @@ QString FindDesktopEntry(const XdgDirs& dirs, const QString& id) {
   return QString();
 }
 
-QString DefaultApplication(const XdgDirs& dirs, const QString& mimeType) {
-  const QByteArray type = mimeType.toUtf8();
-  QStringList listFolders = QStringList{dirs.configHome} + dirs.configDirs;
-  for (const QString& dataDir : dirs.DataDirs()) listFolders.append(dataDir + QStringLiteral("/applications"));
-  QStringList prefixes;
-  for (const QString& desktop : dirs.desktops) prefixes.append(desktop + u'-');
-  prefixes.append(QString());
+QString FindDesktopEntry(const XdgDirs& dirs, const QString& id) { return FindDesktopEntry(dirs.DataDirs(), id); }
 
-  for (const QString& folder : listFolders) {
-    for (const QString& prefix : prefixes) {
-      const std::optional<QString> app = ListedDefault(folder + u'/' + prefix + QStringLiteral("mimeapps.list"), type);
-      if (app && !app->isEmpty() && Installed(dirs, *app)) return *app;
-    }
-  }
-  for (const QString& dataDir : dirs.DataDirs()) {
-    for (const QString& prefix : {dirs.menuPrefix, QString()}) {
-      for (const char* name : {"defaults.list", "mimeinfo.cache"}) {
-        const QString app =
-            CachedDefault(dataDir + QStringLiteral("/applications/") + prefix + QLatin1String(name), type);
-        if (!app.isEmpty()) return app;
+QString DefaultApplication(const XdgDirs& dirs, const QString& mimeType) { return DefaultOpener(dirs, mimeType).app; }
+
+Opener DefaultOpener(const XdgDirs& dirs, const QString& mimeType) {
+  const QString type = CanonicalMimeType(mimeType);
+  QStringList configFolders = QStringList{dirs.configHome} + dirs.configDirs;
+  QStringList appFolders;
+  for (const QString& dataDir : dirs.DataDirs()) appFolders.append(dataDir + QStringLiteral("/applications"));
+
+  // The defaults: in each list the first entry for the type, and of its
+  // applications the first that is installed.
+  for (const QString& folder : configFolders + appFolders) {
+    for (const QString& list : ListsIn(dirs, folder)) {
+      const QList<QByteArray> values = TypeValues(ReadSmallFile(list), MimeAppsList::kDefaultGroup, type);
+      if (values.isEmpty()) continue;
+      for (const QByteArray& app : ListedApps(values.first())) {
+        if (Installed(dirs, QString::fromUtf8(app))) return {QString::fromUtf8(app), true};
       }
     }
   }
-  return DeclaringEntry(dirs, type);
+
+  // Then what each data folder's caches associate with the type, in the
+  // folders' order, less what the lists read so far remove.
+  QSet<QByteArray> removed;
+  for (const QString& folder : configFolders) AddRemovals(ListsIn(dirs, folder), type, removed);
+  for (const QString& folder : appFolders) {
+    AddRemovals(ListsIn(dirs, folder), type, removed);
+    for (const QString& prefix : {dirs.menuPrefix, QString()}) {
+      for (const char* name : {"defaults.list", "mimeinfo.cache"}) {
+        const QList<QByteArray> values = TypeValues(ReadSmallFile(folder + u'/' + prefix + QLatin1String(name)), {}, type);
+        if (values.isEmpty()) continue;
+        for (const QByteArray& app : ListedApps(values.first())) {
+          if (!removed.contains(app)) return {QString::fromUtf8(app), false};
+        }
+      }
+    }
+  }
+  return {DeclaringEntry(dirs, type, removed), false};
 }
 
 }  // namespace zefo

@@ -4,6 +4,7 @@
 #include "settings/logging.h"
 #include "file_types/default_application.h"
 #include "file_types/file_type_names.h"
+#include "file_types/mimeapps_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,34 @@ namespace {
 QByteArray Resource(const QString& name) {
   QFile file(QStringLiteral(":/zefo/desktop/") + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString UserEntryPath(const XdgDirs& dirs) { return dirs.dataHome + QStringLiteral("/applications/") + kDesktopEntryId; }
+
+QByteArray ReadEntry(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.read(1 << 20) : QByteArray();
+}
+
+// The program an entry starts, where it is; "" when it is not there.
+QString ExistingProgram(const QByteArray& entryText) {
+  const QString program = ExecProgram(entryText);
+  return program.isEmpty() ? QString() : QStandardPaths::findExecutable(program);
+}
+
+bool SameProgram(const QString& program, const QString& exePath) {
+  if (program == exePath) return true;
+  const QString canonical = QFileInfo(program).canonicalFilePath();
+  return !canonical.isEmpty() && canonical == QFileInfo(exePath).canonicalFilePath();
+}
+
+// True when the installed entry the desktop would fall back on, the first
+// in the system's data folders, starts `exePath`.
+bool InstalledEntryStarts(const XdgDirs& dirs, const QString& exePath) {
+  const QString installed = FindDesktopEntry(dirs.dataDirs, kDesktopEntryId);
+  if (installed.isEmpty()) return false;
+  const QString program = ExistingProgram(ReadEntry(installed));
+  return !program.isEmpty() && SameProgram(program, exePath);
 }
 
 bool FoundInSystem(const XdgDirs& dirs, const QString& relative) {
@@ -90,12 +119,38 @@ QByteArray DesktopEntryText(const QString& exePath) {
   return text;
 }
 
+QStringList DesktopEntryMimeTypes() {
+  for (const QByteArray& line : Resource(QStringLiteral("zefo.desktop.in")).split('\n')) {
+    if (EntryKey(line) != "MimeType") continue;
+    QStringList types;
+    for (const QByteArray& type : EntryValue(line).split(';')) {
+      if (!type.trimmed().isEmpty()) types.append(QString::fromUtf8(type.trimmed()));
+    }
+    return types;
+  }
+  return {};
+}
+
+void TidyDesktopEntry(const XdgDirs& dirs, const QString& exePath) {
+  const QString user = UserEntryPath(dirs);
+  if (exePath.isEmpty() || !QFileInfo(user).isFile()) return;
+  const QString program = ExistingProgram(ReadEntry(user));
+  if (InstalledEntryStarts(dirs, exePath)) {
+    if (!program.isEmpty() && SameProgram(program, exePath)) return;
+    if (QFile::remove(user))
+      qCWarning(LogDesktop, "removed %s: it started %s instead of the installed Zefo", qPrintable(user),
+                program.isEmpty() ? "a program that is gone" : qPrintable(program));
+    else
+      qCWarning(LogDesktop, "cannot remove %s, which hides the installed Zefo", qPrintable(user));
+  } else if (program.isEmpty()) {
+    WriteIfDifferent(user, DesktopEntryText(exePath));
+  }
+}
+
 void EnsureDesktopFiles(const XdgDirs& dirs, const QString& exePath) {
   if (exePath.isEmpty()) return;
-  const QString found = FindDesktopEntry(dirs, kDesktopEntryId);
-  QFile entry(found);
-  if (found.isEmpty() || !entry.open(QIODevice::ReadOnly) || ExecProgram(entry.read(1 << 20)) != exePath)
-    WriteIfDifferent(dirs.dataHome + QStringLiteral("/applications/") + kDesktopEntryId, DesktopEntryText(exePath));
+  TidyDesktopEntry(dirs, exePath);
+  if (!InstalledEntryStarts(dirs, exePath)) WriteIfDifferent(UserEntryPath(dirs), DesktopEntryText(exePath));
 
   const QString package = QStringLiteral("mime/packages/") + kMimePackageName;
   if (!FoundInSystem(dirs, package) &&

@@ -14,23 +14,101 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <ranges>
 #include <sys/stat.h>
 
 namespace zefo {
 namespace {
 
-const QString kRecordsKey = QStringLiteral("ZefoDesktop");
-const QString kAddedGroupValue = QStringLiteral("AddedGroup");        // "1": Zefo added the group
-const QString kGroupLineEndsValue = QStringLiteral("GroupLineEnds");  // line ends put before it
-const QString kCreatedFileValue = QStringLiteral("CreatedFile");      // "1": the list did not exist
-const QString kLineEndsValue = QStringLiteral("LineEnds");            // per type: Added::lineEnds
+const QString kRecordsKey = QStringLiteral("ZefoDesktop");     // per type: the default entry before
+const QString kRemovalsKey = QStringLiteral("ZefoRemoved");    // per type: the removed entry before
+const QString kCreatedFileValue = QStringLiteral("CreatedFile");  // "1": the list did not exist
+
+// What Zefo added to one group of the user's list, kept under kRecordsKey.
+struct GroupRecord {
+  QByteArray group;
+  QString added;          // "1": Zefo added the group at the end
+  QString lineEnds;       // the line ends it put before it
+  QString endedLine;      // the list's last line, which had no line end before
+  QString headerLineEnd;  // "1": Zefo put a line end after the group's header
+};
+const GroupRecord kDefaultRecord{MimeAppsList::kDefaultGroup, QStringLiteral("AddedGroup"),
+                                 QStringLiteral("GroupLineEnds"), QStringLiteral("GroupEndedLine"),
+                                 QStringLiteral("HeaderLineEnd")};
+const GroupRecord kRemovedRecord{MimeAppsList::kRemovedGroup, QStringLiteral("AddedRemovedGroup"),
+                                 QStringLiteral("RemovedGroupLineEnds"), QStringLiteral("RemovedGroupEndedLine"),
+                                 QStringLiteral("RemovedHeaderLineEnd")};
 
 QString RecordKey(const QString& mimeType) { return kRecordsKey + u'\\' + mimeType.toLower(); }
+QString RemovalKey(const QString& mimeType) { return kRemovalsKey + u'\\' + mimeType.toLower(); }
 
-QByteArray ZefoEntry(const QString& mimeType) { return mimeType.toUtf8() + '=' + kDesktopEntryId.toUtf8() + ';'; }
+const QByteArray& ZefoId() {
+  static const QByteArray id = kDesktopEntryId.toUtf8();
+  return id;
+}
+
+QByteArray ZefoEntry(const QString& mimeType) { return mimeType.toUtf8() + '=' + ZefoId() + ';'; }
 
 bool NamesZefo(const std::optional<QByteArray>& entry) {
-  return entry && FirstListedApp(EntryValue(*entry)) == kDesktopEntryId.toUtf8();
+  return entry && FirstListedApp(EntryValue(*entry)) == ZefoId();
+}
+
+bool ListsZefo(const std::optional<QByteArray>& entry) {
+  return entry && ListedApps(EntryValue(*entry)).contains(ZefoId());
+}
+
+// What adding the group added, when Zefo added it.
+std::optional<MimeAppsList::Added> AddedGroup(const GroupRecord& record) {
+  if (!StrToBool01(ReadRegStr(kRecordsKey, record.added))) return std::nullopt;
+  MimeAppsList::Added added;
+  added.group = true;
+  added.lineEnds = StrToIntZ(ReadRegStr(kRecordsKey, record.lineEnds));
+  added.endedLine = ReadRegStr(kRecordsKey, record.endedLine).toUtf8();
+  return added;
+}
+
+bool KeepAddedGroup(const GroupRecord& record, const MimeAppsList::Added& added) {
+  return WriteRegStr(kRecordsKey, record.added, BoolToStr01(true)) &&
+         WriteRegStr(kRecordsKey, record.lineEnds, IntToStrS(added.lineEnds)) &&
+         WriteRegStr(kRecordsKey, record.endedLine, QString::fromUtf8(added.endedLine));
+}
+
+void ForgetAddedGroup(const GroupRecord& record) {
+  for (const QString& value : {record.added, record.lineEnds, record.endedLine}) DeleteRegValue(kRecordsKey, value);
+}
+
+// Keeps what SetEntry added besides the entry; false when the store cannot.
+bool KeepAdded(const GroupRecord& record, const MimeAppsList::Added& added) {
+  if (added.group) {
+    return added.endedLine.size() <= kMaxRegText && MakeRegKey(kRecordsKey) && KeepAddedGroup(record, added);
+  }
+  if (added.lineEnds > 0) return MakeRegKey(kRecordsKey) && WriteRegStr(kRecordsKey, record.headerLineEnd, BoolToStr01(true));
+  return true;
+}
+
+void ForgetAdded(const GroupRecord& record, const MimeAppsList::Added& added) {
+  if (added.group)
+    ForgetAddedGroup(record);
+  else if (added.lineEnds > 0)
+    DeleteRegValue(kRecordsKey, record.headerLineEnd);
+}
+
+MimeAppsList::Removal RemoveOwnEntry(MimeAppsList& list, const GroupRecord& record, const QByteArray& type) {
+  return list.RemoveEntry(record.group, type, AddedGroup(record),
+                          StrToBool01(ReadRegStr(kRecordsKey, record.headerLineEnd)));
+}
+
+// Once the list without the entry is written: forgets what went with it.
+void ForgetRemoved(const GroupRecord& record, const MimeAppsList::Removal& removal) {
+  if (removal.groupGone) {
+    // Zefo's other group, when it came next, now stands where this one
+    // stood, after the line ends put before it.
+    const GroupRecord& other = &record == &kDefaultRecord ? kRemovedRecord : kDefaultRecord;
+    const std::optional<MimeAppsList::Added> added = AddedGroup(record);
+    if (removal.followingGroup == other.group && AddedGroup(other) && added) KeepAddedGroup(other, *added);
+    ForgetAddedGroup(record);
+  }
+  if (removal.headerLineEndGone) DeleteRegValue(kRecordsKey, record.headerLineEnd);
 }
 
 // The user's list as it is now, with what replacing it needs.
@@ -38,6 +116,8 @@ struct UserList {
   QString path;  // the file written: the target of a symbolic link
   FileContents contents;
   std::optional<MimeAppsList> list;
+
+  bool Missing() const { return contents.status == FileContents::Status::Missing; }
 };
 
 UserList ReadUserList(const XdgDirs& dirs) {
@@ -46,7 +126,7 @@ UserList ReadUserList(const XdgDirs& dirs) {
   const QString target = QFileInfo(link).isSymLink() ? QFileInfo(link).symLinkTarget() : link;
   user.path = target;
   user.contents = ReadWholeFile(target);
-  if (user.contents.status == FileContents::Status::Missing) user.list = MimeAppsList();
+  if (user.Missing()) user.list = MimeAppsList();
   if (user.contents.status == FileContents::Status::Read) user.list = MimeAppsList::Parse(user.contents.bytes);
   return user;
 }
@@ -75,14 +155,36 @@ bool RemoveUserList(const UserList& user) {
   return QFile::remove(user.path);
 }
 
-void ForgetRecord(const QString& mimeType) {
-  DeleteRegKey(RecordKey(mimeType));
+// Writes the list, or removes it when Zefo made it and it is empty again.
+bool StoreUserList(const UserList& user) {
+  if (user.list->IsEmpty() && StrToBool01(ReadRegStr(kRecordsKey, kCreatedFileValue))) {
+    if (!RemoveUserList(user)) return false;
+    DeleteRegValue(kRecordsKey, kCreatedFileValue);
+    return true;
+  }
+  return WriteUserList(user, user.list->Bytes());
+}
+
+// Takes Zefo's own entry out of the type's [Removed Associations] entry in
+// `list`: what stood there before comes back.
+MimeAppsList::Removal TakeBackRemoval(MimeAppsList& list, const QString& mimeType) {
+  const QByteArray type = mimeType.toUtf8();
+  if (!ListsZefo(list.Entry(MimeAppsList::kRemovedGroup, type))) return {};  // the user took it out already
+  const QByteArray kept = ReadRegStr(RemovalKey(mimeType), QString()).toUtf8();
+  if (!kept.isEmpty() && EntryKey(kept) == type) {
+    list.SetEntry(MimeAppsList::kRemovedGroup, type, kept);
+    return {};
+  }
+  return RemoveOwnEntry(list, kRemovedRecord, type);
 }
 
 }  // namespace
 
-bool DesktopTypes::OpensWithZefo(const QString& mimeType) const {
-  return DefaultApplication(dirs_, mimeType) == kDesktopEntryId;
+bool DesktopTypes::OpensWithZefo(const QStringList& mimeTypes) const {
+  for (const QString& type : mimeTypes) {
+    if (DefaultApplication(dirs_, type) != kDesktopEntryId) return false;
+  }
+  return !mimeTypes.isEmpty();
 }
 
 bool DesktopTypes::TakenOver(const QString& mimeType) const {
@@ -90,81 +192,115 @@ bool DesktopTypes::TakenOver(const QString& mimeType) const {
   return RegKeyExists(RecordKey(mimeType));
 }
 
-void DesktopTypes::TakeOver(const QString& mimeType) const {
+void DesktopTypes::TakeOver(const QStringList& mimeTypes) const {
   RootSwitch classes;
+  // Each entry goes right below the group's header: the last one in first.
+  for (const QString& type : mimeTypes | std::views::reverse) TakeOverOne(type);
+}
+
+void DesktopTypes::GiveBack(const QStringList& mimeTypes) const {
+  RootSwitch classes;
+  for (const QString& type : mimeTypes) GiveBackOne(type);
+  // Once every type is back, for aliases of one type are one to the desktop;
+  // and each is judged before any is removed, for the same reason.
+  QStringList onlyZefos;
+  for (const QString& type : mimeTypes) {
+    const Opener opener = DefaultOpener(dirs_, type);
+    if (opener.app == kDesktopEntryId && !opener.chosen) onlyZefos.append(type);
+  }
+  for (const QString& type : onlyZefos | std::views::reverse) RemoveZefoFrom(type);
+}
+
+void DesktopTypes::TakeOverOne(const QString& mimeType) const {
   UserList user = ReadUserList(dirs_);
   if (!user.list) return;
   const QByteArray type = mimeType.toUtf8();
-  const std::optional<QByteArray> before = user.list->DefaultEntry(type);
   const QString key = RecordKey(mimeType);
   const bool recorded = RegKeyExists(key);
-  if (NamesZefo(before) && recorded) return;
+  const bool removalRecorded = RegKeyExists(RemovalKey(mimeType));
+  const std::optional<QByteArray> before = user.list->Entry(MimeAppsList::kDefaultGroup, type);
+  const bool taken = NamesZefo(before) && recorded;
+  if (taken && !removalRecorded) return;
 
-  // What stood there before is kept first: a store that cannot keep it
-  // leaves the list alone.
-  // An entry of Zefo's own with no record has nothing behind it to restore.
-  const QString kept = before && !NamesZefo(before) ? QString::fromUtf8(*before) : QString();
-  if (kept.size() > kMaxRegText) return;
-  if (!MakeRegKey(key) || !WriteRegStr(key, QString(), kept)) return;
-
-  const MimeAppsList::Added added = user.list->SetDefaultEntry(type, ZefoEntry(mimeType));
-  bool ok = WriteRegStr(key, kLineEndsValue, IntToStrS(added.group ? 0 : added.lineEnds));
-  if (added.group) {
-    ok = ok && MakeRegKey(kRecordsKey) && WriteRegStr(kRecordsKey, kAddedGroupValue, BoolToStr01(true)) &&
-         WriteRegStr(kRecordsKey, kGroupLineEndsValue, IntToStrS(added.lineEnds));
+  // Zefo's line in [Removed Associations] goes first, then its default.
+  const MimeAppsList::Removal removal = removalRecorded ? TakeBackRemoval(*user.list, mimeType) : MimeAppsList::Removal{};
+  MimeAppsList::Added added;
+  bool ok = true;
+  if (!taken) {
+    // What stood there before is kept first: a store that cannot keep it
+    // leaves the list alone. An entry of Zefo's own with no record has
+    // nothing behind it to restore.
+    const QString kept = before && !NamesZefo(before) ? QString::fromUtf8(*before) : QString();
+    if (kept.size() > kMaxRegText) return;
+    if (!MakeRegKey(key) || !WriteRegStr(key, QString(), kept)) return;
+    added = user.list->SetEntry(MimeAppsList::kDefaultGroup, type, ZefoEntry(mimeType));
+    ok = KeepAdded(kDefaultRecord, added);
   }
-  if (ok && user.contents.status == FileContents::Status::Missing)
-    ok = WriteRegStr(kRecordsKey, kCreatedFileValue, BoolToStr01(true));
-  if (ok && WriteUserList(user, user.list->Bytes())) return;
-
-  ForgetRecord(mimeType);
-  if (added.group) {
-    DeleteRegValue(kRecordsKey, kAddedGroupValue);
-    DeleteRegValue(kRecordsKey, kGroupLineEndsValue);
+  if (ok && user.Missing()) ok = MakeRegKey(kRecordsKey) && WriteRegStr(kRecordsKey, kCreatedFileValue, BoolToStr01(true));
+  if (ok && StoreUserList(user)) {
+    if (removalRecorded) {
+      ForgetRemoved(kRemovedRecord, removal);
+      DeleteRegKey(RemovalKey(mimeType));
+    }
+    return;
   }
-  if (user.contents.status == FileContents::Status::Missing) DeleteRegValue(kRecordsKey, kCreatedFileValue);
+
+  if (!taken) DeleteRegKey(key);
+  ForgetAdded(kDefaultRecord, added);
+  if (user.Missing()) DeleteRegValue(kRecordsKey, kCreatedFileValue);
 }
 
-void DesktopTypes::GiveBack(const QString& mimeType) const {
-  RootSwitch classes;
+void DesktopTypes::GiveBackOne(const QString& mimeType) const {
   const QString key = RecordKey(mimeType);
   if (!RegKeyExists(key)) return;
   UserList user = ReadUserList(dirs_);
-  if (user.contents.status == FileContents::Status::Missing) {
-    ForgetRecord(mimeType);
+  if (user.Missing()) {
+    DeleteRegKey(key);
     return;
   }
   if (!user.list) return;
   const QByteArray type = mimeType.toUtf8();
-  if (!NamesZefo(user.list->DefaultEntry(type))) {
+  if (!NamesZefo(user.list->Entry(MimeAppsList::kDefaultGroup, type))) {
     // Another program has taken the type since: it stays its.
-    ForgetRecord(mimeType);
+    DeleteRegKey(key);
     return;
   }
 
   const QByteArray kept = ReadRegStr(key, QString()).toUtf8();
-  bool groupGone = false;
-  if (!kept.isEmpty() && EntryKey(kept) == type) {
-    user.list->SetDefaultEntry(type, kept);
-  } else {
-    std::optional<int> groupLineEnds;
-    if (StrToBool01(ReadRegStr(kRecordsKey, kAddedGroupValue)))
-      groupLineEnds = StrToIntZ(ReadRegStr(kRecordsKey, kGroupLineEndsValue));
-    MimeAppsList::Added added;
-    added.lineEnds = StrToIntZ(ReadRegStr(key, kLineEndsValue));
-    groupGone = user.list->RemoveDefaultEntry(type, added, groupLineEnds);
-  }
+  MimeAppsList::Removal removal;
+  if (!kept.isEmpty() && EntryKey(kept) == type)
+    user.list->SetEntry(MimeAppsList::kDefaultGroup, type, kept);
+  else
+    removal = RemoveOwnEntry(*user.list, kDefaultRecord, type);
+  if (!StoreUserList(user)) return;
+  DeleteRegKey(key);
+  ForgetRemoved(kDefaultRecord, removal);
+}
 
-  const bool created = StrToBool01(ReadRegStr(kRecordsKey, kCreatedFileValue));
-  const bool written = user.list->IsEmpty() && created ? RemoveUserList(user)
-                                                      : WriteUserList(user, user.list->Bytes());
-  if (!written) return;
-  ForgetRecord(mimeType);
-  if (groupGone) {
-    DeleteRegValue(kRecordsKey, kAddedGroupValue);
-    DeleteRegValue(kRecordsKey, kGroupLineEndsValue);
+void DesktopTypes::RemoveZefoFrom(const QString& mimeType) const {
+  UserList user = ReadUserList(dirs_);
+  if (!user.list) return;
+  const QByteArray type = mimeType.toUtf8();
+  const std::optional<QByteArray> before = user.list->Entry(MimeAppsList::kRemovedGroup, type);
+  if (ListsZefo(before)) return;
+
+  const QString key = RemovalKey(mimeType);
+  const QByteArray kept = before.value_or(QByteArray());
+  if (kept.size() > kMaxRegText) return;
+  if (!MakeRegKey(key) || !WriteRegStr(key, QString(), QString::fromUtf8(kept))) return;
+  QByteArray entry = ZefoEntry(mimeType);
+  if (before) {
+    const QByteArray value = EntryValue(*before);
+    entry = *before + (value.isEmpty() || value.endsWith(';') ? "" : ";") + ZefoId() + ';';
   }
-  if (user.list->IsEmpty() && created) DeleteRegValue(kRecordsKey, kCreatedFileValue);
+  const MimeAppsList::Added added = user.list->SetEntry(MimeAppsList::kRemovedGroup, type, entry);
+  bool ok = KeepAdded(kRemovedRecord, added);
+  if (ok && user.Missing()) ok = MakeRegKey(kRecordsKey) && WriteRegStr(kRecordsKey, kCreatedFileValue, BoolToStr01(true));
+  if (ok && WriteUserList(user, user.list->Bytes())) return;
+
+  DeleteRegKey(key);
+  ForgetAdded(kRemovedRecord, added);
+  if (user.Missing()) DeleteRegValue(kRecordsKey, kCreatedFileValue);
 }
 
 }  // namespace zefo

@@ -1,9 +1,14 @@
 #pragma once
 
-// Taking a MIME type over on the desktop and giving it back: Zefo's entry
-// becomes the type's default in the user's mimeapps.list, and what stood
+// Taking MIME types over on the desktop and giving them back: Zefo's entry
+// becomes each type's default in the user's mimeapps.list, and what stood
 // there before is kept in the file-type store (under "ZefoDesktop", one key
 // per type), so that giving it back leaves the list as it was, byte for byte.
+// A type that only Zefo's entry opens (the system's caches name no other
+// program for it) would still open with Zefo once given back: for such a
+// type Zefo's entry is also put into the list's [Removed Associations]
+// (kept under "ZefoRemoved"), and taken out of it when the type is taken
+// over again.
 //
 // Nothing is ever reported. A list that cannot be read or parsed, a folder
 // that cannot be written, or a store that cannot keep the old entry leaves
@@ -17,6 +22,7 @@
 #include "file_types/xdg_dirs.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zefo {
 
@@ -24,20 +30,29 @@ class DesktopTypes {
  public:
   explicit DesktopTypes(XdgDirs dirs) : dirs_(std::move(dirs)) {}
 
-  // True when the desktop opens `mimeType` with Zefo's entry.
-  bool OpensWithZefo(const QString& mimeType) const;
-  // Makes Zefo's entry the type's default; a type already taken over keeps
-  // its record.
-  void TakeOver(const QString& mimeType) const;
-  // Puts back what the type's default was before TakeOver, when the list
-  // still names Zefo's entry there; otherwise only forgets the record.
-  void GiveBack(const QString& mimeType) const;
+  // True when the desktop opens every one of `mimeTypes` with Zefo's entry.
+  bool OpensWithZefo(const QStringList& mimeTypes) const;
+  bool OpensWithZefo(const QString& mimeType) const { return OpensWithZefo(QStringList{mimeType}); }
+  // Makes Zefo's entry the default of each type, the first type's entry
+  // first; a type already taken over keeps its record.
+  void TakeOver(const QStringList& mimeTypes) const;
+  void TakeOver(const QString& mimeType) const { TakeOver(QStringList{mimeType}); }
+  // Puts back what each type's default was before TakeOver, when the list
+  // still names Zefo's entry there, otherwise only forgets the record; then
+  // removes Zefo's entry from each type that nothing else would open.
+  void GiveBack(const QStringList& mimeTypes) const;
+  void GiveBack(const QString& mimeType) const { GiveBack(QStringList{mimeType}); }
   // True while the store keeps a record of the type's take-over.
   bool TakenOver(const QString& mimeType) const;
 
   const XdgDirs& Dirs() const { return dirs_; }
 
  private:
+  void TakeOverOne(const QString& mimeType) const;
+  void GiveBackOne(const QString& mimeType) const;
+  // Puts Zefo's entry into the type's [Removed Associations] entry.
+  void RemoveZefoFrom(const QString& mimeType) const;
+
   XdgDirs dirs_;
 };
 

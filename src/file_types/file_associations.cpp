@@ -7,6 +7,7 @@
 #include "file_types/file_type_names.h"
 #include "file_types/root_switch.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zefo {
@@ -25,7 +26,25 @@ bool FileAssociations::StoreNames(const QString& ext, const QString& progId) {
   return ReadRegStr(ext, QString()) == progId;
 }
 
-bool FileAssociations::NamesZefo(const QString& ext) const { return desktop_.OpensWithZefo(ExtMimeType(ext)); }
+bool FileAssociations::NamesZefo(const QString& ext) const { return desktop_.OpensWithZefo(ExtMimeTypes(ext)); }
+
+QList<qsizetype> FileAssociations::Together(qsizetype item) const {
+  QList<qsizetype> together = {item};
+  QStringList types = ExtMimeTypes(audioExts_[item]);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (qsizetype i = 0; i < audioExts_.size(); ++i) {
+      if (together.contains(i)) continue;
+      const QStringList theirs = ExtMimeTypes(audioExts_[i]);
+      if (std::none_of(theirs.begin(), theirs.end(), [&types](const QString& t) { return types.contains(t); }))
+        continue;
+      together.append(i);
+      types += theirs;
+      grew = true;
+    }
+  }
+  return together;
+}
 
 void FileAssociations::WriteProgId(const QString& exePath, const QString& progId, const QString& description,
                                    int iconIndex) const {
@@ -45,7 +64,7 @@ void FileAssociations::RegisterFileType(const QString& exePath, const QString& e
   MakeRegKey(ext);
   WriteRegStr(ext, QString(), progId);
   WriteProgId(exePath, progId, description, iconIndex);
-  desktop_.TakeOver(ExtMimeType(ext));
+  desktop_.TakeOver(ExtMimeTypes(ext));
 }
 
 void FileAssociations::UnregisterFileType(const QString& ext) const {
@@ -58,7 +77,7 @@ void FileAssociations::UnregisterFileType(const QString& ext) const {
       if (!progId.isEmpty()) DeleteRegKey(progId);
     }
   }
-  GiveBackTypeOf(ext);
+  GiveBackTypesOf(ext);
 }
 
 void FileAssociations::RegisterAudioProgID() const {
@@ -78,7 +97,7 @@ bool FileAssociations::AssociateExt(const QString& ext) const {
     RegisterAudioProgID();
   }
   EnsureDesktopFiles(desktop_.Dirs(), exePath_);
-  desktop_.TakeOver(ExtMimeType(ext));
+  desktop_.TakeOver(ExtMimeTypes(ext));
   return true;
 }
 
@@ -96,19 +115,22 @@ void FileAssociations::RestoreExt(const QString& ext) const {
       }
     }
   }
-  GiveBackTypeOf(ext);
+  GiveBackTypesOf(ext);
 }
 
-void FileAssociations::GiveBackTypeOf(const QString& ext) const {
-  const QString type = ExtMimeType(ext);
+void FileAssociations::GiveBackTypesOf(const QString& ext) const {
+  QStringList types = ExtMimeTypes(ext);
   QStringList exts = audioExts_;
   exts.append(kPlaylistExt);
   for (const QString& other : exts) {
-    if (other.compare(ext, Qt::CaseInsensitive) == 0 || ExtMimeType(other) != type) continue;
-    if (StoreNames(other, kZefoPlayFile) || StoreNames(other, kZefoPlayList)) return;
+    if (other.compare(ext, Qt::CaseInsensitive) == 0) continue;
+    if (!StoreNames(other, kZefoPlayFile) && !StoreNames(other, kZefoPlayList)) continue;
+    for (const QString& type : ExtMimeTypes(other)) types.removeAll(type);
   }
-  desktop_.GiveBack(type);
+  if (!types.isEmpty()) desktop_.GiveBack(types);
 }
+
+void FileAssociations::TidyDesktopEntry() const { zefo::TidyDesktopEntry(desktop_.Dirs(), exePath_); }
 
 void FileAssociations::FirstRunPlaylistType() const {
   RegisterFileType(exePath_, kPlaylistExt, kZefoPlayList, kPlayListDescription, 0);
@@ -128,13 +150,20 @@ AssocMarks FileAssociations::FormShow() const {
   return marks;
 }
 
+AssocMarks FileAssociations::MyExtsClick(const AssocMarks& marks, qsizetype item) const {
+  AssocMarks together = marks;
+  together.selected.resize(audioExts_.size());
+  if (item < 0 || item >= audioExts_.size()) return together;
+  for (const qsizetype i : Together(item)) together.selected[i] = together.selected[item];
+  return together;
+}
+
 AssocMarks FileAssociations::AgreeToAssociateClick(const AssocMarks& marks) const {
   AssocMarks wide = marks;
   wide.selected.resize(audioExts_.size());
-  for (qsizetype i = 0; i < audioExts_.size(); ++i) {
-    for (qsizetype j = 0; j < audioExts_.size(); ++j) {
-      if (marks.selected.value(j) && ExtMimeType(audioExts_[j]) == ExtMimeType(audioExts_[i])) wide.selected[i] = true;
-    }
+  for (qsizetype j = 0; j < audioExts_.size(); ++j) {
+    if (!marks.selected.value(j)) continue;
+    for (const qsizetype i : Together(j)) wide.selected[i] = true;
   }
 
   if (wide.plf) {
@@ -144,7 +173,7 @@ AssocMarks FileAssociations::AgreeToAssociateClick(const AssocMarks& marks) cons
   } else if (NamesZefo(kPlaylistExt)) {
     // The store has no record, but the desktop was given the type: only
     // the desktop's side goes back.
-    desktop_.GiveBack(kPlaylistMimeType);
+    desktop_.GiveBack(ExtMimeTypes(kPlaylistExt));
   }
 
   for (qsizetype i = 0; i < audioExts_.size(); ++i) {

@@ -8,10 +8,11 @@
 // (Zefo's desktop entry, the user's mimeapps.list). No display is needed; the
 // options window's file-association tab forwards its events here.
 //
-// An extension "names" Zefo while the desktop opens its MIME type with Zefo's
-// entry: that is what the tab shows. Extensions that share one MIME type
-// (".mp3" and ".mp1" are both audio/mpeg) share its fate: the type stays
-// Zefo's while one of them is selected, and Register selects them all.
+// An extension "names" Zefo while the desktop opens every MIME type it gives
+// real files of that extension with Zefo's entry: that is what the tab
+// shows. Extensions that share a MIME type (".mp3" and ".mp1" are both
+// audio/mpeg) share its fate: a click on one selects or deselects them all,
+// and Register, given only some of them, selects them all.
 //
 // Every operation switches CurRoot to ClassesRoot and back, reports nothing,
 // and leaves alone what it cannot write.
@@ -58,6 +59,14 @@ class FileAssociations {
   AssocMarks AgreeToAssociateClick(const AssocMarks& marks) const;
   AssocMarks SelAllClick() const;
   AssocMarks UnselAllClick() const;
+  // The user selected or deselected item `item` of MyExts (its mark in
+  // `marks` is the new one): the items that share a MIME type with it
+  // follow it.
+  AssocMarks MyExtsClick(const AssocMarks& marks, qsizetype item) const;
+
+  // At every start: a user desktop entry that shadows the installed one or
+  // whose program is gone is put right (see TidyDesktopEntry).
+  void TidyDesktopEntry() const;
 
   // True when the desktop opens the extension's MIME type with Zefo.
   bool NamesZefo(const QString& ext) const;
@@ -66,9 +75,12 @@ class FileAssociations {
   // The store's own test: the extension key's default value is `progId`.
   static bool StoreNames(const QString& ext, const QString& progId);
   void WriteProgId(const QString& exePath, const QString& progId, const QString& description, int iconIndex) const;
-  // Gives the extension's MIME type back unless another of Zefo's
-  // extensions of that type still names Zefo's ProgID.
-  void GiveBackTypeOf(const QString& ext) const;
+  // The items of MyExts that share MIME types with item `item`, directly
+  // or through one another, the item itself first.
+  QList<qsizetype> Together(qsizetype item) const;
+  // Gives the extension's MIME types back, but for those another of Zefo's
+  // extensions still names Zefo's ProgID for.
+  void GiveBackTypesOf(const QString& ext) const;
   AssocMarks Marks(bool all) const;
 
   QString exePath_;

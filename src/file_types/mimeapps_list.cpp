@@ -52,6 +52,14 @@ QByteArray EntryValue(const QByteArray& line) {
   return text.mid(text.indexOf('=') + 1).trimmed();
 }
 
+QList<QByteArray> ListedApps(const QByteArray& value) {
+  QList<QByteArray> apps;
+  for (const QByteArray& app : value.split(';')) {
+    if (!app.trimmed().isEmpty()) apps.append(app.trimmed());
+  }
+  return apps;
+}
+
 QByteArray FirstListedApp(const QByteArray& value) {
   const qsizetype end = value.indexOf(';');
   return value.left(end < 0 ? value.size() : end).trimmed();
@@ -89,28 +97,28 @@ std::pair<qsizetype, qsizetype> MimeAppsList::Group(const QByteArray& name) cons
   return {header, lines_.size()};
 }
 
-qsizetype MimeAppsList::EntryIndex(const QByteArray& mimeType) const {
-  const auto [header, end] = Group(kDefaultGroup);
+qsizetype MimeAppsList::EntryIndex(const QByteArray& group, const QByteArray& key) const {
+  const auto [header, end] = Group(group);
   if (header < 0) return -1;
   for (qsizetype i = header + 1; i < end; ++i) {
-    if (EntryKey(lines_[i]) == mimeType) return i;
+    if (EntryKey(lines_[i]) == key) return i;
   }
   return -1;
 }
 
-std::optional<QByteArray> MimeAppsList::DefaultEntry(const QByteArray& mimeType) const {
-  const qsizetype i = EntryIndex(mimeType);
+std::optional<QByteArray> MimeAppsList::Entry(const QByteArray& group, const QByteArray& key) const {
+  const qsizetype i = EntryIndex(group, key);
   if (i < 0) return std::nullopt;
   return WithoutLineEnd(lines_[i]);
 }
 
-MimeAppsList::Added MimeAppsList::SetDefaultEntry(const QByteArray& mimeType, const QByteArray& entry) {
-  if (const qsizetype i = EntryIndex(mimeType); i >= 0) {
+MimeAppsList::Added MimeAppsList::SetEntry(const QByteArray& group, const QByteArray& key, const QByteArray& entry) {
+  if (const qsizetype i = EntryIndex(group, key); i >= 0) {
     lines_[i] = entry + lines_[i].mid(WithoutLineEnd(lines_[i]).size());
     return {};
   }
   Added added;
-  const auto [header, end] = Group(kDefaultGroup);
+  const auto [header, end] = Group(group);
   if (header >= 0) {
     // Right below the header, so that no line of the user's needs a line
     // end it did not have.
@@ -123,36 +131,53 @@ MimeAppsList::Added MimeAppsList::SetDefaultEntry(const QByteArray& mimeType, co
   }
   added.group = true;
   if (!lines_.isEmpty()) {
-    added.lineEnds = lines_.last().endsWith('\n') ? 1 : 2;
-    lines_.last() += QByteArray(added.lineEnds, '\n');
+    if (!lines_.last().endsWith('\n')) {
+      added.endedLine = lines_.last();
+      lines_.last() += '\n';
+    }
+    added.lineEnds = added.endedLine.isNull() ? 1 : 2;
+    lines_.append(QByteArrayLiteral("\n"));
   }
-  lines_.append('[' + kDefaultGroup + "]\n");
+  lines_.append('[' + group + "]\n");
   lines_.append(entry + '\n');
   return added;
 }
 
-bool MimeAppsList::RemoveDefaultEntry(const QByteArray& mimeType, const Added& added,
-                                      std::optional<int> addedGroupLineEnds) {
-  const qsizetype i = EntryIndex(mimeType);
-  if (i < 0) return false;
-  const bool wasLast = i == lines_.size() - 1;
+void MimeAppsList::ChopLastLineEnd() {
+  if (lines_.isEmpty()) return;
+  QByteArray& last = lines_.last();
+  if (last.endsWith('\n')) last.chop(1);
+}
+
+MimeAppsList::Removal MimeAppsList::RemoveEntry(const QByteArray& group, const QByteArray& key,
+                                                const std::optional<Added>& addedGroup, bool headerLineEnd) {
+  Removal removal;
+  const qsizetype i = EntryIndex(group, key);
+  if (i < 0) return removal;
   lines_.removeAt(i);
-  int lineEnds = 0;
-  bool groupGone = false;
-  const auto [header, end] = Group(kDefaultGroup);
-  if (addedGroupLineEnds && header >= 0 && header == lines_.size() - 1 && end == lines_.size()) {
+  const auto [header, end] = Group(group);
+  if (header < 0) return removal;
+  bool onlyBlank = true;
+  for (qsizetype j = header + 1; j < end; ++j) onlyBlank = onlyBlank && WithoutLineEnd(lines_[j]).trimmed().isEmpty();
+
+  if (addedGroup && header == lines_.size() - 1) {
+    // The last group: it goes with the blank line before it, and with the
+    // line end the list's last line was given, when that line is last again.
     lines_.removeLast();
-    lineEnds = *addedGroupLineEnds;
-    groupGone = true;
-  } else if (wasLast && !added.group) {
-    lineEnds = added.lineEnds;
+    if (addedGroup->lineEnds > 0 && !lines_.isEmpty() && lines_.last() == "\n") lines_.removeLast();
+    if (addedGroup->lineEnds == 2 && !lines_.isEmpty() && WithoutLineEnd(lines_.last()) == addedGroup->endedLine)
+      ChopLastLineEnd();
+    removal.groupGone = true;
+  } else if (addedGroup && onlyBlank && end < lines_.size() && end - header <= 2) {
+    // Another group follows: the header goes with the blank line before it.
+    removal.followingGroup = GroupHeaderName(lines_[end]).value_or(QByteArray());
+    lines_.remove(header, end - header);
+    removal.groupGone = true;
+  } else if (headerLineEnd && header == lines_.size() - 1) {
+    ChopLastLineEnd();
+    removal.headerLineEndGone = true;
   }
-  if (lineEnds > 0) {
-    QByteArray rest = Bytes();
-    if (rest.endsWith(QByteArray(lineEnds, '\n'))) rest.chop(lineEnds);
-    lines_ = SplitLines(rest);
-  }
-  return groupGone;
+  return removal;
 }
 
 }  // namespace zefo

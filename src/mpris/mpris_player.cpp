@@ -1,6 +1,7 @@
 #include "mpris/mpris_player.h"
 
 #include "engine/bass.h"
+#include "file_types/desktop_files.h"
 #include "mpris/media_commands.h"
 #include "mpris/track_metadata.h"
 #include "playback/transport.h"
@@ -66,11 +67,7 @@ MprisPlayer::MprisPlayer(Transport& transport, PlaylistModel& playlist, Hooks ho
   reported_ = SignalledProperties();
 }
 
-QStringList MprisPlayer::SupportedMimeTypes() {
-  // As the desktop entry declares them.
-  return {QStringLiteral("audio/mpeg"),         QStringLiteral("audio/mp2"),   QStringLiteral("audio/ogg"),
-          QStringLiteral("audio/x-vorbis+ogg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/x-zefo-playlist")};
-}
+QStringList MprisPlayer::SupportedMimeTypes() { return DesktopEntryMimeTypes(); }
 
 void MprisPlayer::Raise() {
   if (hooks_.raise) RunGuarded(hooks_.raise);

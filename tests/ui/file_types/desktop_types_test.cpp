@@ -33,8 +33,29 @@ const QStringList kExtTypes = {"audio/mpeg", "audio/mp2", "audio/ogg", "audio/x-
 
 struct ListCase {
   const char* what;
-  QByteArray list;  // empty: no file
+  QByteArray list;       // empty: no file
+  QByteArray givenBack;  // the list after giving everything back
 };
+
+// Only Zefo's entry declares its playlist type: giving it back removes the
+// entry from it.
+const QByteArray kPlaylistRemoved = "audio/x-zefo-playlist=zefo.desktop;\n";
+
+const QByteArray kHandEdited =
+    "# my own notes\n"
+    "[X-Unknown Group]\n"
+    "odd key = kept as is\n"
+    "\n"
+    "[Added Associations]\n"
+    "audio/mpeg=vlc.desktop;\n"
+    "\n"
+    "[Default Applications]\n"
+    "# my own notes on defaults\n"
+    "audio/ogg=vlc.desktop;\n"
+    "text/plain=vlc.desktop;\n"
+    "\n"
+    "[Removed Associations]\r\n"
+    "audio/x-wav=other.desktop;";
 
 class GivingBack : public ::testing::TestWithParam<ListCase> {};
 
@@ -59,35 +80,25 @@ TEST_P(GivingBack, LeavesTheUsersListAndXdgMimesAnswersAsTheyWere) {
 
   types.AgreeToAssociateClick(Nothing());
   EXPECT_EQ(desktop.XdgMimeDefaults().join(' '), before);
-  EXPECT_EQ(QFileInfo::exists(desktop.UserList()), !c.list.isEmpty());
-  EXPECT_EQ(ReadFile(desktop.UserList()), c.list) << "byte for byte";
-  EXPECT_EQ(types.FormShow(), desktop.DesktopMarks());
-  EXPECT_EQ(types.FormShow().selected, Nothing().selected);
+  EXPECT_EQ(ReadFile(desktop.UserList()).toStdString(), c.givenBack.toStdString()) << "byte for byte";
+  EXPECT_EQ(types.FormShow(), desktop.GioMarks());
+  EXPECT_EQ(types.FormShow(), Nothing());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DesktopTypes, GivingBack,
     ::testing::Values(
-        ListCase{"no list at all", ""},
-        ListCase{"hand-edited, with comments, unknown groups and no last line end",
-                 "# my own notes\n"
-                 "[X-Unknown Group]\n"
-                 "odd key = kept as is\n"
-                 "\n"
-                 "[Added Associations]\n"
-                 "audio/mpeg=vlc.desktop;\n"
-                 "\n"
-                 "[Default Applications]\n"
-                 "# my own notes on defaults\n"
-                 "audio/ogg=vlc.desktop;\n"
-                 "text/plain=vlc.desktop;\n"
-                 "\n"
-                 "[Removed Associations]\r\n"
-                 "audio/x-wav=other.desktop;"},
+        ListCase{"no list at all", "", "[Removed Associations]\n" + kPlaylistRemoved},
+        ListCase{"hand-edited, with comments, unknown groups and no last line end", kHandEdited,
+                 QByteArray(kHandEdited).replace("[Removed Associations]\r\n",
+                                                 "[Removed Associations]\r\n" + kPlaylistRemoved)},
         ListCase{"without a default group and without a last line end",
-                 "# my own notes\n[Added Associations]\naudio/mpeg=vlc.desktop;"},
+                 "# my own notes\n[Added Associations]\naudio/mpeg=vlc.desktop;",
+                 "# my own notes\n[Added Associations]\naudio/mpeg=vlc.desktop;\n\n[Removed Associations]\n" +
+                     kPlaylistRemoved},
         ListCase{"with a default group last and without a last line end",
-                 "[Default Applications]\ntext/plain=vlc.desktop;"}),
+                 "[Default Applications]\ntext/plain=vlc.desktop;",
+                 "[Default Applications]\ntext/plain=vlc.desktop;\n\n[Removed Associations]\n" + kPlaylistRemoved}),
     [](const ::testing::TestParamInfo<ListCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(DesktopTypes, AListThatCannotBeParsedIsNeverRewritten) {
@@ -188,7 +199,9 @@ TEST(DesktopFiles, AProgramRunFromOutsideAPackageInstallsItsEntryTypeAndIcon) {
   const QByteArray text = ReadFile(entry);
   EXPECT_EQ(ExecProgram(text), desktop.Exe());
   EXPECT_TRUE(text.contains("Exec=" + QFile::encodeName(desktop.Exe()) + " %F\n"));
-  EXPECT_TRUE(text.contains("MimeType=" + ZefoMimeTypes().join(';').toUtf8() + ";\n"));
+  for (const QString& type : ZefoMimeTypes())
+    EXPECT_TRUE(text.contains(("MimeType=" + type + ";").toUtf8()) || text.contains((";" + type + ";").toUtf8()))
+        << type.toStdString();
   EXPECT_TRUE(text.contains("\nIcon=zefo\n"));
   EXPECT_TRUE(text.contains("\nStartupWMClass=Zefo\n"));
   EXPECT_TRUE(text.contains("\nComment[ru]="));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace zefo::test {
 namespace {
 
@@ -107,10 +109,12 @@ TEST_F(FileTypeRecords, ClearingPlfRemovesZefosPlaylistType) {
   types_.AgreeToAssociateClick(Selecting(false, {}));
   EXPECT_EQ(Default(".plf"), std::nullopt);
   EXPECT_EQ(Default("ZefoPlayList"), "Список музыкальных файлов") << "a ProgID with subkeys stays";
-  // No other program opens Zefo's own type, so the desktop still opens it
-  // with Zefo's entry, and the tab says so.
-  EXPECT_EQ(desktop_.XdgMimeDefault("audio/x-zefo-playlist"), "zefo.desktop");
-  EXPECT_EQ(types_.FormShow(), desktop_.DesktopMarks());
+  // No other program opens Zefo's own type: the user's list removes Zefo's
+  // entry from it, so that GIO opens it with Zefo no more, and the tab shows
+  // PLF clear.
+  EXPECT_EQ(desktop_.GioDefault("audio/x-zefo-playlist"), "");
+  EXPECT_FALSE(types_.FormShow().plf);
+  EXPECT_EQ(types_.FormShow(), desktop_.GioMarks());
 
   // Where another program opens it, clearing PLF gives it back to that one.
   WriteFile(desktop_.SystemData() + "/applications/mimeinfo.cache",
@@ -143,8 +147,8 @@ TEST_F(FileTypeRecords, SelectAllThenCloseChangesNothing) {
   EXPECT_EQ(types_.SelAllClick(), Selecting(true, AudioExts()));
   EXPECT_EQ(desktop_.StoreBytes(), store);
   EXPECT_EQ(ReadFile(desktop_.UserList()), list);
-  EXPECT_EQ(types_.FormShow(), desktop_.DesktopMarks());
-  EXPECT_EQ(types_.FormShow().selected, Selecting(false, {".ogg"}).selected);
+  EXPECT_EQ(types_.FormShow(), desktop_.GioMarks());
+  EXPECT_EQ(types_.FormShow(), Selecting(false, {".ogg"}));
   EXPECT_EQ(types_.UnselAllClick(), Selecting(false, {}));
 }
 
@@ -163,6 +167,28 @@ TEST_F(FileTypeRecords, ATypeAnotherProgramTookOverShowsUnselected) {
   types_.AgreeToAssociateClick(Selecting(true, {".mp2", ".ogg", ".wav"}));
   EXPECT_EQ(desktop_.XdgMimeDefault("audio/mpeg"), "vlc.desktop");
   EXPECT_EQ(Default(".mp3"), std::nullopt);
+}
+
+TEST_F(FileTypeRecords, AClickOnAnExtensionTakesThoseOfItsTypeAlong) {
+  struct Case {
+    const char* what;
+    AssocMarks before;  // the marks with the clicked item's new mark in them
+    QString clicked;
+    AssocMarks after;
+  };
+  const Case cases[] = {
+      {"deselecting .mp3", Selecting(true, {".mp2", ".mp1", ".ogg", ".wav"}), ".mp3",
+       Selecting(true, {".mp2", ".ogg", ".wav"})},
+      {"selecting .mp1", Selecting(false, {".mp1"}), ".mp1", Selecting(false, {".mp3", ".mp1"})},
+      {"deselecting .wav", Selecting(true, {".mp3", ".mp2", ".mp1", ".ogg"}), ".wav",
+       Selecting(true, {".mp3", ".mp2", ".mp1", ".ogg"})},
+      {"selecting .ogg", Selecting(false, {".ogg"}), ".ogg", Selecting(false, {".ogg"})},
+  };
+  const QByteArray store = desktop_.StoreBytes();
+  for (const Case& c : cases)
+    EXPECT_EQ(types_.MyExtsClick(c.before, AudioExts().indexOf(c.clicked)), c.after) << c.what;
+  EXPECT_EQ(desktop_.StoreBytes(), store) << "a click changes nothing but the marks";
+  EXPECT_FALSE(QFile::exists(desktop_.UserList()));
 }
 
 }  // namespace

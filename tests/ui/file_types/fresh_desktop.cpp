@@ -2,6 +2,7 @@
 
 #include "settings/registry.h"
 #include "test_env.h"
+#include "file_types/desktop_files.h"
 #include "file_types/ext_mime_type.h"
 #include "file_types/root_switch.h"
 
@@ -26,7 +27,13 @@ void WriteProgram(const QString& path) {
 }  // namespace
 
 QStringList ZefoMimeTypes() {
-  return {"audio/mpeg", "audio/mp2", "audio/ogg", "audio/x-vorbis+ogg", "audio/x-wav", "audio/x-zefo-playlist"};
+  QStringList types;
+  for (const QString& ext : AudioExts() + QStringList{".plf"}) {
+    for (const QString& type : ExtMimeTypes(ext)) {
+      if (!types.contains(type)) types.append(type);
+    }
+  }
+  return types;
 }
 
 QStringList AudioExts() { return {".mp3", ".mp2", ".mp1", ".ogg", ".wav"}; }
@@ -36,9 +43,12 @@ FreshDesktop::FreshDesktop() : root_(NewTempDir(QStringLiteral("desktop"))) {
   data_ = root_ + "/data";
   sysdata_ = root_ + "/sysdata";
   sysconfig_ = root_ + "/sysconfig";
+  shared_ = root_ + "/shared";
   bin_ = root_ + "/bin";
-  for (const QString& dir : {config_, data_, sysdata_ + "/applications", sysconfig_, bin_}) QDir().mkpath(dir);
-  const QString values[] = {config_, data_, sysdata_, sysconfig_};
+  for (const QString& dir : {config_, data_, sysdata_ + "/applications", sysconfig_, shared_, bin_}) QDir().mkpath(dir);
+  // The installed database, read only: nothing here writes below it.
+  QFile::link(QStringLiteral("/usr/share/mime"), shared_ + "/mime");
+  const QString values[] = {config_, data_, sysdata_ + ":" + shared_, sysconfig_};
   for (int i = 0; i < 4; ++i) {
     saved_[i] = qgetenv(kVariables[i]);
     qputenv(kVariables[i], QFile::encodeName(values[i]));
@@ -68,17 +78,60 @@ void FreshDesktop::InstallOtherPlayer() const {
             "audio/x-vorbis+ogg=vlc.desktop;\naudio/x-wav=vlc.desktop;\n");
 }
 
-QString FreshDesktop::XdgMimeDefault(const QString& mimeType) const {
+void FreshDesktop::InstallPlayer(const QString& id, const QStringList& types) const {
+  const QString name = QString(id).remove(".desktop");
+  WriteProgram(bin_ + "/" + name);
+  WriteFile(sysdata_ + "/applications/" + id,
+            ("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + bin_ + "/" + name + " %U\nMimeType=" +
+             types.join(';') + ";\n")
+                .toUtf8());
+  Run("update-desktop-database", {sysdata_ + "/applications"});
+}
+
+void FreshDesktop::InstallZefo() const {
+  WriteFile(sysdata_ + "/applications/zefo.desktop", DesktopEntryText(Exe()));
+  QFile package(":/zefo/desktop/zefo.xml");
+  ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+  QDir().mkpath(sysdata_ + "/mime/packages");
+  WriteFile(sysdata_ + "/mime/packages/zefo.xml", package.readAll());
+  Run("update-mime-database", {sysdata_ + "/mime"});
+  Run("update-desktop-database", {sysdata_ + "/applications"});
+}
+
+QString FreshDesktop::GioDefault(const QString& mimeType) const {
+  const QString first = Run("gio", {"mime", mimeType}).section('\n', 0, 0);
+  return first.startsWith("Default application for") ? first.section(": ", -1).trimmed() : QString();
+}
+
+QStringList FreshDesktop::ContentTypes(const QString& path) const {
+  QStringList types;
+  const QString gio = Run("gio", {"info", "-a", "standard::content-type", path});
+  for (const QString& line : gio.split('\n')) {
+    if (line.trimmed().startsWith("standard::content-type:")) types.append(line.section(':', -1).trimmed());
+  }
+  const QString xdg = Run("xdg-mime", {"query", "filetype", path}).trimmed();
+  if (!xdg.isEmpty() && !types.contains(xdg)) types.append(xdg);
+  return types;
+}
+
+QString FreshDesktop::Run(const QString& program, const QStringList& args) const {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                            "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX", "DISPLAY",
                            "DBUS_SESSION_BUS_ADDRESS"})
     env.remove(name);
+  // GIO without its desktop services: files are local ones.
+  env.insert("GIO_USE_VFS", "local");
+  env.insert("GIO_USE_VOLUME_MONITOR", "unix");
   process.setProcessEnvironment(env);
-  process.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+  process.start(program, args);
+  EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString FreshDesktop::XdgMimeDefault(const QString& mimeType) const {
+  return Run("xdg-mime", {"query", "default", mimeType}).trimmed();
 }
 
 QStringList FreshDesktop::XdgMimeDefaults(const QStringList& types) const {
@@ -87,11 +140,25 @@ QStringList FreshDesktop::XdgMimeDefaults(const QStringList& types) const {
   return answers;
 }
 
-AssocMarks FreshDesktop::DesktopMarks() const {
+AssocMarks FreshDesktop::Marks(const std::function<QString(const QString&)>& answer) const {
+  const auto zefos = [&](const QString& ext) {
+    for (const QString& type : ExtMimeTypes(ext)) {
+      if (answer(type) != "zefo.desktop") return false;
+    }
+    return true;
+  };
   AssocMarks marks;
-  marks.plf = XdgMimeDefault(ExtMimeType(".plf")) == "zefo.desktop";
-  for (const QString& ext : AudioExts()) marks.selected.append(XdgMimeDefault(ExtMimeType(ext)) == "zefo.desktop");
+  marks.plf = zefos(".plf");
+  for (const QString& ext : AudioExts()) marks.selected.append(zefos(ext));
   return marks;
+}
+
+AssocMarks FreshDesktop::DesktopMarks() const {
+  return Marks([this](const QString& type) { return XdgMimeDefault(type); });
+}
+
+AssocMarks FreshDesktop::GioMarks() const {
+  return Marks([this](const QString& type) { return GioDefault(type); });
 }
 
 void PrintTo(const AssocMarks& marks, std::ostream* out) {

@@ -12,12 +12,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
 namespace zefo::test {
 
-// The six MIME types of Zefo's desktop entry.
+// The MIME types Zefo takes over for AudioExts() and ".plf", each once.
 QStringList ZefoMimeTypes();
 // The extensions of MyExts.
 QStringList AudioExts();
@@ -25,7 +26,9 @@ QStringList AudioExts();
 class FreshDesktop {
  public:
   // Points XDG_CONFIG_HOME (and so the file-type store), XDG_DATA_HOME,
-  // XDG_DATA_DIRS and XDG_CONFIG_DIRS of this process at fresh folders.
+  // XDG_DATA_DIRS and XDG_CONFIG_DIRS of this process at fresh folders; the
+  // system data folders are a fresh one and one that holds only the
+  // installed shared-mime-info database.
   FreshDesktop();
   ~FreshDesktop();
 
@@ -43,14 +46,29 @@ class FreshDesktop {
   // "vlc.desktop", installed system-wide for the audio types and named by the
   // system's mimeinfo.cache.
   void InstallOtherPlayer() const;
+  // A player `id` ("vlc.desktop") installed system-wide for `types`, with
+  // the system's mimeinfo.cache rebuilt by update-desktop-database.
+  void InstallPlayer(const QString& id, const QStringList& types) const;
+  // Zefo's desktop entry and MIME package installed system-wide, as its
+  // package installs them (the triggers' caches rebuilt).
+  void InstallZefo() const;
+  // `gio mime TYPE`'s default application here; "" when it names none.
+  QString GioDefault(const QString& mimeType) const;
+  // The MIME types the desktop gives the file at `path`: GIO's (by content
+  // and name) and xdg-mime's (file's magic), without repeats.
+  QStringList ContentTypes(const QString& path) const;
   // `xdg-mime query default TYPE` here, as a desktop without its own tools
   // answers it.
   QString XdgMimeDefault(const QString& mimeType) const;
   // The answers for `types` (Zefo's six types unless given), "type=answer".
   QStringList XdgMimeDefaults(const QStringList& types = ZefoMimeTypes()) const;
   // The tab's marks as xdg-mime sees the desktop: each extension marked when
-  // its MIME type's default is Zefo's entry.
+  // the default of every MIME type it has is Zefo's entry.
   AssocMarks DesktopMarks() const;
+  // The same as GIO sees it, which also reads the [Removed Associations]
+  // of the lists (and knows only the programs the mimeinfo.cache files
+  // name, besides those a list makes a default).
+  AssocMarks GioMarks() const;
 
   // A value of the file-type store (ClassesRoot); nothing when it is missing.
   static std::optional<QString> ClassesValue(const QString& key, const QString& name);
@@ -59,7 +77,12 @@ class FreshDesktop {
   QByteArray StoreBytes() const;
 
  private:
-  QString root_, config_, data_, sysdata_, sysconfig_, bin_;
+  AssocMarks Marks(const std::function<QString(const QString&)>& answer) const;
+  // Runs a desktop tool here, as a desktop without its own tools runs it;
+  // its standard output.
+  QString Run(const QString& program, const QStringList& args) const;
+
+  QString root_, config_, data_, sysdata_, sysconfig_, shared_, bin_;
   QByteArray saved_[4];
 };
 

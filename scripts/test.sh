@@ -23,23 +23,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own.
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  # Many tests talk to this display at once: room for more clients than the
-  # default 256.
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp -maxclients 2048 >"$services/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  export DISPLAY=:$n
-  break
-done
+# A display of our own. With -displayfd and no number Xvfb takes the first
+# display whose socket it can bind and writes that number once it takes
+# connections, so test runs and tests starting Xvfb at the same moment never
+# meet on one display. Without -noreset it would start over whenever its last
+# client leaves, turning away a test that connects meanwhile. Many tests talk
+# to this display at once: room for more clients than the default 256.
+mkfifo "$services/displayfd"
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp -maxclients 2048 3>"$services/displayfd" \
+  >"$services/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! read -r -t 30 display <"$services/displayfd"; then
+  echo "Xvfb did not start:" >&2
+  cat "$services/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=:$display
 
 # A sound server of our own with a null sink; tests pick it with ZEFO_TEST_PULSE.
-export PULSE_RUNTIME_PATH=$services/pulse
-mkdir -p "$PULSE_RUNTIME_PATH"
+# Its runtime and state folders are this run's, and it keeps no cookie in
+# the user's home.
+export PULSE_RUNTIME_PATH=$services/pulse PULSE_STATE_PATH=$services/pulse-state
+mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
 if pulseaudio -D --exit-idle-time=-1 --disallow-exit -n --system=false \
-     --load="module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
+     --load="module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0 socket=$PULSE_RUNTIME_PATH/native" \
      --load="module-null-sink sink_name=nullsink" >"$services/pulse.log" 2>&1; then
   export ZEFO_TEST_PULSE="unix:$PULSE_RUNTIME_PATH/native"
 else

@@ -28,7 +28,22 @@ constexpr std::array<std::uint32_t, 256> CrcTable() {
 }
 
 constexpr auto kCrc8 = CrcTable<8, 0x07>();
-constexpr auto kCrc16 = CrcTable<16, 0x8005>();
+
+// kCrc16[k][b]: what byte b contributes to the CRC-16 with k bytes after
+// it, so that the CRC of a whole frame takes eight bytes a step.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> Crc16Tables() {
+  std::array<std::array<std::uint32_t, 256>, 8> tables{};
+  tables[0] = CrcTable<16, 0x8005>();
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t b = 0; b < 256; ++b) {
+      const std::uint32_t before = tables[k - 1][b];
+      tables[k][b] = ((before << 8) ^ tables[0][before >> 8]) & 0xFFFF;
+    }
+  }
+  return tables;
+}
+
+constexpr auto kCrc16 = Crc16Tables();
 
 std::uint32_t Crc8(const unsigned char* bytes, std::size_t size) {
   std::uint32_t crc = 0;
@@ -36,9 +51,14 @@ std::uint32_t Crc8(const unsigned char* bytes, std::size_t size) {
   return crc;
 }
 
-std::uint32_t Crc16(const unsigned char* bytes, std::size_t size) {
+std::uint32_t Crc16(const unsigned char* b, std::size_t size) {
   std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = ((crc << 8) ^ kCrc16[(crc >> 8) ^ bytes[i]]) & 0xFFFF;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    crc = kCrc16[7][(crc >> 8) ^ b[i]] ^ kCrc16[6][(crc & 0xFF) ^ b[i + 1]] ^ kCrc16[5][b[i + 2]] ^
+          kCrc16[4][b[i + 3]] ^ kCrc16[3][b[i + 4]] ^ kCrc16[2][b[i + 5]] ^ kCrc16[1][b[i + 6]] ^ kCrc16[0][b[i + 7]];
+  }
+  for (; i < size; ++i) crc = ((crc << 8) ^ kCrc16[0][(crc >> 8) ^ b[i]]) & 0xFFFF;
   return crc;
 }
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QDir>
 
 #include <csignal>
 
@@ -22,7 +22,10 @@ TEST(ExitProcess, AfterASignalNoBoxIsShownAndEverythingIsWritten) {
   // A path a playlist file cannot hold: saving it at exit warns.
   auto player = StartZefo(user.Environment(), {"/music/a\nb.mp3"});
   ASSERT_TRUE(WaitForFirstInstance(*player, InstancePaths::In(user.ZefoRuntime()).lock));
-  QTest::qWait(7000);  // the splash's wait: the command line's entry is in the playlist
+  // Past the splash's wait the command line's entry is put in the playlist
+  // and played, which it cannot be.
+  ASSERT_TRUE(WaitUntil([&] { return PeekStandardError(*player).contains("cannot play"); }))
+      << "the command line's entry was not loaded: " << PeekStandardError(*player).constData();
 
   ::kill(static_cast<pid_t>(player->processId()), SIGTERM);
   ASSERT_TRUE(WaitForEnd(*player));

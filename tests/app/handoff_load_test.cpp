@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -34,8 +33,11 @@ TEST(HandoffLoad, HundredSecondStartsAtOnceAreAllAnsweredAndTheLastOneWins) {
   auto player = StartZefo(user.Environment(), {music + "/playing.wav"});
   ASSERT_TRUE(WaitForFirstInstance(*player, paths.lock));
   ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(paths.socket); }));
-  // Past the splash's wait: the deferred start has played the command line's file.
-  QTest::qWait(7000);
+  // Past the splash's wait the deferred start plays the command line's file,
+  // which the player then holds open; a hand-off before that would be
+  // replaced by it.
+  ASSERT_TRUE(WaitUntil([&] { return HoldsOpen(*player, music + "/playing.wav"); }))
+      << "the command line's file does not play";
 
   std::vector<std::unique_ptr<QProcess>> senders;
   for (const QString& file : files) {

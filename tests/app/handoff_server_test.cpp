@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -41,6 +40,19 @@ sockaddr_un AddressOf(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
   return address;
+}
+
+// The sockets this process has open; a connection the server accepted adds one.
+int OpenSockets() {
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  int count = 0;
+  for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    char target[64] = {};
+    if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1) > 0 &&
+        std::strncmp(target, "socket:", 7) == 0)
+      ++count;
+  }
+  return count;
 }
 
 // A sender that writes raw bytes and then reads until the server closes.
@@ -132,13 +144,14 @@ TEST(HandoffServer, ALineThatWaitedForABusyHandlerIsStillAnswered) {
   RawPeer busy(path);
   RawPeer other(path);
   ASSERT_TRUE(early.connected() && busy.connected() && other.connected());
+  const int beforeAccepting = OpenSockets();
   QObject::connect(&server, &HandoffServer::handoffRequested, [&] {
     if (++rounds > 1) return;
     early.Send(kHandoffMessage);
     other.Send(kHandoffMessage);
     QThread::msleep(kHandoffReadTimeoutMs + 500);
   });
-  QTest::qWait(100);  // all three accepted
+  ASSERT_TRUE(WaitUntil([&] { return OpenSockets() == beforeAccepting + 3; })) << "the three were not accepted";
   busy.Send(kHandoffMessage);
   EXPECT_EQ(busy.ReadUntilClosed(), kHandoffReply);
   EXPECT_EQ(early.ReadUntilClosed(), kHandoffReply);

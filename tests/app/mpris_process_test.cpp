@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTest>
 
 namespace zefo::test {
 namespace {
@@ -83,8 +82,10 @@ TEST(MprisProcess, WithoutASessionBusZefoRunsAndSaysNothingOfIt) {
   ASSERT_FALSE(QFile::exists(user.runtime + "/bus"));
   auto zefo = StartZefo(env, {Fixture(QStringLiteral("cbr128_5s.mp3"))});
   ASSERT_TRUE(WaitForFirstInstance(*zefo, InstancePaths::In(user.ZefoRuntime()).lock));
-  // Past the splash's wait: the file plays, the tray icon is switched on.
-  QTest::qWait(7500);
+  // Past the splash's wait the file plays (the player holds it open) and
+  // the tray icon is switched on, in the same step.
+  ASSERT_TRUE(WaitUntil([&] { return HoldsOpen(*zefo, Fixture(QStringLiteral("cbr128_5s.mp3"))); }))
+      << "the file does not play";
   ASSERT_EQ(zefo->state(), QProcess::Running);
   EXPECT_EQ(Terminate(*zefo), 0);
   const QString err = QString::fromUtf8(zefo->readAllStandardError());

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +95,22 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QTest::qWait(10);
   }
   return true;
+}
+
+bool HoldsOpen(const QProcess& process, const QString& path) {
+  const QString fds = QStringLiteral("/proc/%1/fd").arg(process.processId());
+  const QString wanted = QFileInfo(path).canonicalFilePath();
+  for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+    if (fd.symLinkTarget() == wanted) return true;
+  return false;
+}
+
+QByteArray PeekStandardError(QProcess& process) {
+  const QProcess::ProcessChannel channel = process.readChannel();
+  process.setReadChannel(QProcess::StandardError);
+  const QByteArray seen = process.peek(process.bytesAvailable());
+  process.setReadChannel(channel);
+  return seen;
 }
 
 qint64 FlockHolder(const QString& path) {

@@ -55,6 +55,10 @@ QProcessEnvironment WithoutDisplay(const UserFolders& user);
 bool WaitForEnd(QProcess& process, int timeoutMs = 30000);
 // Runs the event loop until `condition` holds; false after `timeoutMs`.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+// Whether `process` has `path` open now (from /proc/<pid>/fd): a file it plays.
+bool HoldsOpen(const QProcess& process, const QString& path);
+// What `process` has written to standard error so far, left to be read.
+QByteArray PeekStandardError(QProcess& process);
 // The process holding a flock on `path` (from /proc/locks); 0 when nobody does.
 qint64 FlockHolder(const QString& path);
 // Waits until `process` holds the instance lock at `lock` and reacts to SIGTERM.

@@ -109,7 +109,11 @@ class EnginePulseServer : public ::testing::Test {
   }
 
   std::vector<std::int16_t> StopRecording() {
-    std::this_thread::sleep_for(milliseconds(300));
+    // What was heard last reaches the file a little later: once the
+    // recording has gone on for another 300 ms, it holds all of it.
+    const qint64 further = QFileInfo(record_path_).size() + kRecordRate * 2 * 300 / 1000;
+    EXPECT_TRUE(test::WaitUntil([&] { return QFileInfo(record_path_).size() >= further; }))
+        << "the recording stands still";
     recorder_.terminate();
     recorder_.waitForFinished(5000);
     const QByteArray bytes = test::ReadFile(record_path_);

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -39,6 +40,18 @@ QByteArray TaggedFile() {
   test::WriteFile(path, QByteArray(1000, 'x') + tag);
   return QFile::encodeName(path);
 }
+
+// Counts the exposures of a window: the X server asking for its pixels again.
+class ExposeCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose) ++count;
+    return false;
+  }
+};
 
 class InfoViewX11Test : public ::testing::Test {
  protected:
@@ -70,7 +83,8 @@ class InfoViewX11Test : public ::testing::Test {
     line_.BuildInfoText(TaggedFile(), 225);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Differences(WindowPixels(), PlainDrawing()) == 0; }, 10000))
+        << "the strip never showed its text";
   }
 
   // The strip's window as the X server holds it.
@@ -146,9 +160,13 @@ TEST_F(InfoViewX11Test, ACoveredStripShowsTheCurrentTextAgain) {
   cover.setGeometry(window_->geometry());
   cover.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+  ExposeCounter exposes;
+  view_->windowHandle()->installEventFilter(&exposes);
   cover.hide();
-  QTest::qWait(200);
-  EXPECT_EQ(Differences(WindowPixels(), PlainDrawing()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exposes.count > 0; }, 10000)) << "the strip was not asked to show again";
+  int differences = -1;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (differences = Differences(WindowPixels(), PlainDrawing())) == 0; }, 5000))
+      << differences << " pixels differ";
 }
 
 }  // namespace

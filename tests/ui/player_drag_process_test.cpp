@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace zefo {
 namespace {
@@ -54,18 +53,19 @@ TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
     if (line.startsWith("Y=")) top = line.mid(2).toInt();
   }
   ASSERT_GE(left, 0);
-  // Below the menu bar: the first row of 16 pixels, then the list's empty part.
+  // Below the menu bar: the first row of 16 pixels, then the list's empty
+  // part. Each step is handled before the next is given: moves that came
+  // together would reach the list as one, and one move only arms the drag.
   const QString x0 = QString::number(left + 150);
-  x.Xdotool({"mousemove", x0, QString::number(top + 28)});
-  QThread::msleep(200);
+  x.Xdotool({"mousemove", "--sync", x0, QString::number(top + 28)});
   x.Xdotool({"mousedown", "1"});
+  ASSERT_TRUE(x.ZefoCaughtUp()) << "zefo does not answer";
   for (int y = top + 32; y <= top + 120; y += 8) {
-    x.Xdotool({"mousemove", x0, QString::number(y)});
-    QThread::msleep(60);
+    x.Xdotool({"mousemove", "--sync", x0, QString::number(y)});
+    ASSERT_TRUE(x.ZefoCaughtUp()) << "zefo does not answer";
   }
-  QThread::msleep(300);
   x.Xdotool({"mouseup", "1"});
-  QThread::msleep(500);
+  ASSERT_TRUE(x.ZefoCaughtUp()) << "zefo does not answer";
 
   ASSERT_TRUE(x.PressF12Until(player.front())) << "F12 did not end the program";
   const QByteArray saved = test::ReadFile(QDir::homePath() + "/Zefo/default.plf");

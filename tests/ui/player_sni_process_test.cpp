@@ -110,13 +110,18 @@ TEST(PlayerSniProcess, ActivationRunsTheDefaultItemAndMediaControlsRaiseAndQuit)
   ASSERT_TRUE(test::XSession::Poll([&] { return !(items = watcher->RegisteredStatusNotifierItems()).isEmpty(); }))
       << "the tray icon did not register with the watcher";
   ASSERT_TRUE(test::XSession::Poll([&] { return x.Visible(kSplash).isEmpty(); })) << "the splash stays";
-  QThread::msleep(1000);
-  EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "the window hidden at the last exit came back";
-
   auto send = [&](const QStringList& args) {
     return bus.Run(QStringLiteral("dbus-send"), QStringList{"--session", "--print-reply"} + args).exitCode;
   };
   const QString item = items.front();
+  // The window would be shown in the same step that registered the icon;
+  // the icon answers from zefo's main thread, so once it has answered that
+  // step is over.
+  ASSERT_EQ(send({"--dest=" + item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.Get",
+                  "string:org.kde.StatusNotifierItem", "string:Status"}),
+            0);
+  EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "the window hidden at the last exit came back";
+
   const QStringList activate = {"--dest=" + item, "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate",
                                 "int32:1000", "int32:10"};
   ASSERT_EQ(send(activate), 0);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
-#include <QThread>
 
 namespace zefo {
 namespace {
@@ -35,16 +34,20 @@ TEST(PlayerTrayProcess, HiddenWindowComesBackFromTheTrayIcon) {
   ASSERT_TRUE(x.StartZefo());
   ASSERT_TRUE(test::XSession::Poll([&] { return !x.Visible(kSplash).isEmpty(); })) << "no splash";
   ASSERT_TRUE(test::XSession::Poll([&] { return x.Visible(kSplash).isEmpty(); })) << "the splash stays";
-  // The window would be shown in the same step that hid the splash; a second
-  // more makes sure it is not.
-  QThread::msleep(1000);
+  // trayer puts the one icon at the right end of its 32-pixel strip and shows
+  // it once docked: zefo's only window on the screen then. The icon comes
+  // last in the step that hid the splash, the window would have been shown
+  // before it.
+  ASSERT_TRUE(test::XSession::Poll(
+      [&] { return !x.Xdotool({"search", "--onlyvisible", "--classname", "^zefo$"}).isEmpty(); }))
+      << "no icon on the tray";
+  ASSERT_TRUE(x.ZefoCaughtUp()) << "zefo does not answer";
   EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "the window hidden at the last exit came back";
 
-  // trayer puts the one icon at the right end of its 32-pixel strip. On an
-  // XEmbed tray a single click does nothing.
+  // On an XEmbed tray a single click on the icon does nothing.
   const QString iconX = QString::number(kScreenWidth - 16);
   x.Xdotool({"mousemove", iconX, "16", "click", "1"});
-  QThread::msleep(1500);
+  ASSERT_TRUE(x.ZefoCaughtUp()) << "zefo does not answer";
   EXPECT_TRUE(x.Visible(kPlayer).isEmpty()) << "a single click on the icon showed the window";
   // On a machine under load the two clicks can reach the X server further
   // apart than a double click's interval, or before trayer has docked the

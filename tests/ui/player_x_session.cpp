@@ -1,13 +1,36 @@
 #include "player_x_session.h"
 
+#include "x11/x11_connection.h"
+
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace zefo::test {
+namespace {
+
+// The child is killed when the test process ends, however it ends (a crash,
+// ctest's timeout): nothing of a test outlives it on the machine.
+void EndsWithTheTest(QProcess& process) {
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+  });
+}
+
+}  // namespace
 
 XSession::~XSession() {
+  if (x_ != nullptr) xcb_disconnect(x_);
   for (QProcess* p : {&zefo_, &trayer_, &xvfb_}) {
     if (p->state() == QProcess::NotRunning) continue;
     p->terminate();
@@ -22,31 +45,32 @@ bool XSession::UseDisplayOfTheRun() {
 }
 
 bool XSession::StartPrivateDisplay(int width) {
-  for (int n = 150; n < 250; ++n) {
-    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-        QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-      continue;
-    // Xvfb writes its display number to -displayfd once it takes connections.
-    // A test starting its own display at the same moment may take the number
-    // first: this Xvfb then ends without writing it, and the next is tried.
-    xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-displayfd"),
-                                         QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("%1x768x24").arg(width), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
-    if (!xvfb_.waitForStarted(10000)) return false;
-    while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(kBoundMs)) {
-    }
-    if (xvfb_.canReadLine()) {
-      display_ = QStringLiteral(":%1").arg(n);
-      return true;
-    }
-    xvfb_.kill();
-    xvfb_.waitForFinished(5000);
+  // With -displayfd and no number Xvfb takes the first display whose socket
+  // it can bind, and writes that number to standard output once it takes
+  // connections. Without -noreset it would start over each time its last
+  // client leaves (zefo's first look at the display, any xdotool), and turn
+  // away whoever connects meanwhile.
+  EndsWithTheTest(xvfb_);
+  xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  xvfb_.start(QStringLiteral("Xvfb"),
+              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+               QStringLiteral("0"), QStringLiteral("%1x768x24").arg(width), QStringLiteral("-nolisten"),
+               QStringLiteral("tcp")});
+  if (!xvfb_.waitForStarted(10000)) return false;
+  while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(kBoundMs)) {
   }
-  return false;
+  bool isNumber = false;
+  const int number = QString::fromLatin1(xvfb_.readLine()).trimmed().toInt(&isNumber);
+  if (!isNumber) {
+    qWarning("Xvfb gave no display number");
+    return false;
+  }
+  display_ = QStringLiteral(":%1").arg(number);
+  return true;
 }
 
 bool XSession::StartTray() {
+  EndsWithTheTest(trayer_);
   trayer_.setProcessEnvironment(Env());
   // What trayer says goes to the test's log; a trayer that did not come up
   // on a loaded machine is started once more.
@@ -75,6 +99,7 @@ const QString kZefo = QStringLiteral(ZEFO_BINARY_DIR "/src/app/zefo");
 }
 
 bool XSession::StartZefo(const QStringList& args) {
+  EndsWithTheTest(zefo_);
   zefo_.setProcessEnvironment(ZefoEnv());
   zefo_.setProcessChannelMode(QProcess::ForwardedChannels);
   zefo_.start(kZefo, args);
@@ -115,6 +140,61 @@ bool XSession::PressF12Until(const QString& window) {
     Xdotool({"windowfocus", "--sync", window});
     Xdotool({"key", "F12"});
     if (zefo_.waitForFinished(kBoundMs / 3)) return true;
+  }
+  return false;
+}
+
+bool XSession::ZefoCaughtUp() {
+  if (zefo_.state() != QProcess::Running) return false;
+  // Qt answers a ping on any of its windows as it reads it from the server,
+  // while the input it read in the same go is delivered just after: only the
+  // answer to a second ping, sent once the first came back, is read after
+  // that input has been handled.
+  const QStringList windows = Xdotool({"search", "--pid", QString::number(zefo_.processId())});
+  return !windows.isEmpty() && Ping(windows) && Ping(windows);
+}
+
+bool XSession::Ping(const QStringList& windows) {
+  if (x_ == nullptr) {
+    x_ = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(x_)) return false;
+    // Qt sends its answer to the root window, to those who listen for the
+    // root's own changes.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x_, RootWindow(x_), XCB_CW_EVENT_MASK, &mask);
+  }
+  const xcb_atom_t protocols = Atom(x_, "WM_PROTOCOLS");
+  const xcb_atom_t ping = Atom(x_, "_NET_WM_PING");
+  const std::uint32_t token = ++pings_;
+  for (const QString& window : windows) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window.toUInt();
+    message.type = protocols;
+    message.data.data32[0] = ping;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = message.window;
+    // Unused by the protocol and sent back as it came: which ping this is.
+    message.data.data32[3] = token;
+    xcb_send_event(x_, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  }
+  xcb_flush(x_);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kBoundMs) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
+      bool answer = false;
+      if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        answer = message->type == protocols && message->data.data32[0] == ping && message->data.data32[3] == token;
+      }
+      std::free(event);
+      if (answer) return true;
+    }
+    if (xcb_connection_has_error(x_)) return false;
+    pollfd ready{xcb_get_file_descriptor(x_), POLLIN, 0};
+    ::poll(&ready, 1, 100);
   }
   return false;
 }

@@ -3,13 +3,16 @@
 // The real zefo on an X display, driven from outside with xdotool: either the
 // display the test run provides (DISPLAY) or a private Xvfb of its own, with
 // trayer as a notification area when asked for. Everything it starts ends
-// with it.
+// with it, also when the test process itself is killed.
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+
+struct xcb_connection_t;
 
 namespace zefo::test {
 
@@ -24,7 +27,8 @@ class XSession {
 
   // Uses the display named by DISPLAY; false when there is none.
   bool UseDisplayOfTheRun();
-  // Starts an Xvfb of `width` x 768 on a free display number.
+  // Starts an Xvfb of `width` x 768; the server takes the first free display
+  // number itself, so tests and test runs starting at once never meet.
   bool StartPrivateDisplay(int width);
   // The display in use, as DISPLAY names it.
   const QString& Display() const { return display_; }
@@ -46,6 +50,10 @@ class XSession {
   // Focuses `window` and presses F12 until zefo ends, at most three times:
   // another program on the display may take the focus in between.
   bool PressF12Until(const QString& window);
+  // Waits until the running zefo has handled everything the X server sent
+  // it so far (the clicks, keys and moves given before) and the X server has
+  // carried out what zefo asked for in answer; false when it did not answer.
+  bool ZefoCaughtUp();
 
   // Calls `condition` every 200 ms until it holds or `boundMs` have passed.
   static bool Poll(const std::function<bool()>& condition, int boundMs = kBoundMs);
@@ -53,11 +61,15 @@ class XSession {
  private:
   QProcessEnvironment Env() const;
   QProcessEnvironment ZefoEnv() const;
+  // Sends _NET_WM_PING to `windows` and waits for Qt's answer on the root.
+  bool Ping(const QStringList& windows);
 
   QString display_;
   QProcess xvfb_;
   QProcess trayer_;
   QProcess zefo_;
+  xcb_connection_t* x_ = nullptr;  // the test's own, opened by the first ping
+  std::uint32_t pings_ = 0;
 };
 
 }  // namespace zefo::test

@@ -26,6 +26,8 @@ if [ "$purpose" = test ]; then
     # a display, a sound server, fixture encoders and independent tag readers
     xvfb xauth pulseaudio pulseaudio-utils lame vorbis-tools flac opus-tools sox ffmpeg id3v2 python3-mutagen
     xdotool x11-utils imagemagick trayer mpg123
+    # the files a program opens, for the start-up tests
+    strace
     # the Debian package (dpkg-buildpackage with dh), its checks (lintian,
     # hardening-check from devscripts), and a Wayland compositor
     dpkg-dev debhelper devscripts fakeroot lintian appstream weston xwayland

@@ -68,7 +68,7 @@ class FileAssociations {
   // whose program is gone is put right (see TidyDesktopEntry).
   void TidyDesktopEntry() const;
 
-  // True when the desktop opens the extension's MIME type with Zefo.
+  // True when the desktop opens every MIME type of the extension with Zefo.
   bool NamesZefo(const QString& ext) const;
 
  private:

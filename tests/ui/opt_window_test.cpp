@@ -20,9 +20,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 
 #include <vector>
 
@@ -172,7 +174,7 @@ TEST_F(OptWindow, ControlsStartInTheirDesignState) {
 
   QStringList exts;
   for (int i = 0; i < test::Child<QListWidget>(opt, "MyExts")->count(); ++i) exts << test::Child<QListWidget>(opt, "MyExts")->item(i)->text();
-  EXPECT_EQ(exts, (QStringList{".mp3", ".mp2", ".mp1", ".ogg", ".wav"}));
+  EXPECT_EQ(exts, (QStringList{".mp3", ".mp2", ".mp1", ".ogg", ".wav", ".flac", ".opus"}));
   EXPECT_EQ(test::Child<QListWidget>(opt, "MyExts")->selectionMode(), QAbstractItemView::MultiSelection);
   EXPECT_FALSE(test::Child<QCheckBox>(opt, "PLF")->isChecked());
   EXPECT_TRUE(test::Child<QLabel>(opt, "ToSite")->text().contains(credits::HomePage()));
@@ -414,11 +416,26 @@ TEST_F(OptWindow, ControlsLeaveAPlayerWindowThatIsGone) {
 TEST_F(OptWindow, SelectAllAndNoneMarkThePlaylistTypeToo) {
   TOpt opt;
   test::Child<QPushButton>(opt, "SelAll")->click();
-  EXPECT_EQ(test::Child<QListWidget>(opt, "MyExts")->selectedItems().size(), 5);
+  EXPECT_EQ(test::Child<QListWidget>(opt, "MyExts")->selectedItems().size(), 7);
   EXPECT_TRUE(test::Child<QCheckBox>(opt, "PLF")->isChecked());
   test::Child<QPushButton>(opt, "UnselAll")->click();
   EXPECT_TRUE(test::Child<QListWidget>(opt, "MyExts")->selectedItems().isEmpty());
   EXPECT_FALSE(test::Child<QCheckBox>(opt, "PLF")->isChecked());
+}
+
+TEST_F(OptWindow, TheExtensionListShowsEveryExtensionWithoutScrolling) {
+  TOpt opt;
+  test::Child<QTabWidget>(opt, "Pager")->setCurrentIndex(1);
+  opt.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&opt));
+  auto* list = test::Child<QListWidget>(opt, "MyExts");
+  EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+  const QRect viewport = list->viewport()->rect();
+  for (int i = 0; i < list->count(); ++i) {
+    const QRect item = list->visualItemRect(list->item(i));
+    EXPECT_TRUE(viewport.contains(item)) << list->item(i)->text().toStdString() << " lies outside the box";
+  }
+  opt.close();
 }
 
 TEST_F(OptWindow, ClosingHidesAndTheLastTabStaysInFront) {

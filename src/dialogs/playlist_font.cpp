@@ -6,14 +6,18 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QtGlobal>
 
@@ -66,6 +70,67 @@ void LimitSizes(QFontDialog& dialog) {
   HideUnofferedSizes(*sizes);
 }
 
+// The dialog's family list: the list in the grid's first column.
+QListView* FamilyList(const QFontDialog& dialog) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return nullptr;
+  for (QListView* list : dialog.findChildren<QListView*>(Qt::FindDirectChildrenOnly)) {
+    const int index = grid->indexOf(list);
+    if (index < 0) continue;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    if (column == 0) return list;
+  }
+  return nullptr;
+}
+
+// As with the sizes, the symbol faces are hidden each time the dialog fills
+// the list, so its rows stay as the dialog counts them.
+void HideSymbolFaces(QListView& families) {
+  const QAbstractItemModel* model = families.model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    families.setRowHidden(row, IsSymbolFont(model->index(row, 0).data().toString()));
+}
+
+// The dialog still selects a hidden row where it is asked to (a symbol face
+// given as the starting font, a name typed into the list): the selection
+// moves on to the nearest face offered.
+void KeepOffTheHiddenFaces(QListView& families, const QModelIndex& current) {
+  if (!current.isValid() || !families.isRowHidden(current.row())) return;
+  const int rows = families.model()->rowCount();
+  for (int distance = 1; distance < rows; ++distance) {
+    for (const int row : {current.row() + distance, current.row() - distance}) {
+      if (row < 0 || row >= rows || families.isRowHidden(row)) continue;
+      families.setCurrentIndex(families.model()->index(row, 0));
+      return;
+    }
+  }
+}
+
+// The writing system "Symbol" would list nothing but symbol faces; its item
+// is disabled, and the others keep their places, which the dialog counts by.
+void DisableSymbolWritingSystem(const QFontDialog& dialog) {
+  for (QComboBox* systems : dialog.findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+    auto* items = qobject_cast<QStandardItemModel*>(systems->model());
+    const int symbol = static_cast<int>(QFontDatabase::Symbol);
+    if (items == nullptr || systems->itemText(symbol) != QFontDatabase::writingSystemName(QFontDatabase::Symbol))
+      continue;
+    if (QStandardItem* item = items->item(symbol)) item->setEnabled(false);
+  }
+}
+
+void LeaveOutSymbolFaces(QFontDialog& dialog) {
+  DisableSymbolWritingSystem(dialog);
+  QListView* families = FamilyList(dialog);
+  if (families == nullptr) return;
+  QObject::connect(families->model(), &QAbstractItemModel::modelReset, families,
+                   [families] { HideSymbolFaces(*families); });
+  QObject::connect(families->selectionModel(), &QItemSelectionModel::currentChanged, families,
+                   [families](const QModelIndex& current) { KeepOffTheHiddenFaces(*families, current); });
+  HideSymbolFaces(*families);
+  KeepOffTheHiddenFaces(*families, families->currentIndex());
+}
+
 void HideEffects(QFontDialog& dialog) {
   QLineEdit* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
   for (QGroupBox* group : dialog.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
@@ -82,6 +147,10 @@ void HideEffects(QFontDialog& dialog) {
 }
 
 }  // namespace
+
+bool IsSymbolFont(const QString& family) {
+  return QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
+}
 
 int FontPoints(const QFont& font, double dpi) {
   if (font.pointSize() > 0) return font.pointSize();
@@ -109,6 +178,7 @@ void SetUpPlaylistFontDialog(QFontDialog& dialog) {
   dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
   HideEffects(dialog);
   LimitSizes(dialog);
+  LeaveOutSymbolFaces(dialog);
 }
 
 void WritePlaylistFont(const QFont& font) {

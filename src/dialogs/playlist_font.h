@@ -12,6 +12,10 @@ namespace zefo {
 inline constexpr int kMinPlaylistFontPoints = 8;
 inline constexpr int kMaxPlaylistFontPoints = 18;
 
+// Whether `family` (a name as the font database gives it, with or without
+// its foundry) is a symbol font, whose glyphs are pictures rather than letters.
+bool IsSymbolFont(const QString& family);
+
 // The font's size in points; a font sized in pixels is converted at `dpi`.
 int FontPoints(const QFont& font, double dpi);
 
@@ -26,9 +30,9 @@ QFont PlaylistFontChoice(const QFont& font, double dpi);
 // for a name made from the weight, which does not match in every language.
 QFont PlaylistFontPreset(const QFont& shown, double dpi);
 
-// Sets up Qt's own font dialog for the playlist: scalable faces only, no
-// effects (underline, strike-out), sizes 8..18 only, and a sample box high
-// enough for the sample text at the largest size.
+// Sets up Qt's own font dialog for the playlist: scalable faces only,
+// without the symbol fonts, no effects (underline, strike-out), sizes 8..18
+// only, and a sample box high enough for the sample text at the largest size.
 void SetUpPlaylistFontDialog(QFontDialog& dialog);
 
 // Writes FNTN (the family), FNTS (the points) and FNTB ("1" when bold).

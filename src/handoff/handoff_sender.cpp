@@ -4,7 +4,8 @@
 #include "handoff/handoff_protocol.h"
 #include "handoff/instance_lock.h"
 #include "handoff/replace_file.h"
-#include "playlist/playlist_path.h"
+#include "playlist/command_line_entries.h"
+#include "playlist/plf_file.h"
 
 #include <QFile>
 
@@ -15,33 +16,20 @@ namespace zefo {
 
 std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files) {
   for (const QByteArray& path : files) {
-    if (IsPlaylistPath(path)) continue;
-    if (path.contains('\r') || path.contains('\n') || path.contains('\x1a')) return path;
+    if (ClassifyCommandLineFile(path) == CommandLineKind::Playlist) continue;
+    if (!FitsPlaylistLine(path)) return path;
   }
   return std::nullopt;
 }
 
 QByteArray HandoffText(const QByteArrayList& files) {
-  QByteArray text;
-  for (const QByteArray& path : files) {
-    if (!IsPlaylistPath(path)) {
-      text += path + "\r\n";
-      continue;
-    }
-    QFile playlist(QFile::decodeName(path));
-    if (!playlist.open(QIODevice::ReadOnly)) continue;
-    QByteArray lines = playlist.readAll();
-    if (const qsizetype end = lines.indexOf('\x1a'); end >= 0) lines.truncate(end);
-    if (!lines.isEmpty() && !lines.endsWith('\n')) lines += "\r\n";
-    text += lines;
-  }
-  return text;
+  return EncodePlaylist(ExpandCommandLine(files, OtherFiles::All).paths).text;
 }
 
 int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files) {
   const QByteArray handoff = QFile::encodeName(paths.handoff);
   if (handoff.isEmpty()) return ENOENT;
-  if (files.size() == 1 && IsPlaylistPath(files.first())) {
+  if (files.size() == 1 && ClassifyCommandLineFile(files.first()) == CommandLineKind::Playlist) {
     ReplaceFileWithCopyOf(handoff, files.first());
     return 0;
   }

@@ -12,14 +12,14 @@
 
 namespace zefo {
 
-// The first audio path the hand-off file cannot hold as one line (a line
-// break or Ctrl+Z in it would turn it into several entries); nothing when
-// every path fits.
+// The first path other than a playlist that the hand-off file cannot hold as
+// one line (a line break or Ctrl+Z in it would turn it into several
+// entries); nothing when every path fits.
 std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files);
 
-// The hand-off file for several files, in their order: an audio path is one
-// line ended by CR LF; a playlist gives its own lines as they stand (up to a
-// Ctrl+Z, its last line ended if it was not). A playlist that cannot be read
+// The hand-off file for several files, in their order, as a .plf file: an
+// audio path is one line, a folder gives its audio files as a drop scans it,
+// a playlist its entries (ExpandCommandLine). A playlist that cannot be read
 // gives nothing.
 QByteArray HandoffText(const QByteArrayList& files);
 

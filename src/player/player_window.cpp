@@ -310,16 +310,28 @@ void TDarvPlayer::DropPaths(const QList<QByteArray>& paths) {
 
 void TDarvPlayer::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (event->spontaneous()) return;
+  if (event->spontaneous()) {
+    // The window manager has mapped the window, back from minimised: Qt may
+    // still call it minimised for a while, but it is on the screen.
+    tray_->SetWindowShown(true);
+    return;
+  }
   // Before the window is mapped: its state hints go with it.
   SetSkipTaskbar(this, trayAvailable_);
   tray_->SetWindowShown(true);
 }
 
+// A minimised window counts as hidden, so that the tray's double click
+// brings it back rather than hiding it. The window manager also unmaps a
+// window for other reasons (another desktop), which leave it shown.
 void TDarvPlayer::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
-  // A minimised window is not hidden.
-  if (!event->spontaneous()) tray_->SetWindowShown(false);
+  if (!event->spontaneous() || isMinimized()) tray_->SetWindowShown(false);
+}
+
+void TDarvPlayer::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isVisible()) tray_->SetWindowShown(!isMinimized());
 }
 
 void TDarvPlayer::closeEvent(QCloseEvent* event) {

@@ -72,4 +72,9 @@ QList<QByteArray> ScanAudioFiles(const QByteArray& folder) {
   return paths;
 }
 
+QList<QByteArray> ScanNamedFolder(QByteArray folder) {
+  while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+  return ScanAudioFiles(folder);
+}
+
 }  // namespace zefo

@@ -18,4 +18,9 @@ QList<QByteArray> ListFolderFiles(const QByteArray& folder);
 // `folder` + "/" + name of every listed file whose name passes ExtAllowed.
 QList<QByteArray> ScanAudioFiles(const QByteArray& folder);
 
+// ScanAudioFiles of a folder as the user named it (dropped, on the command
+// line): its trailing slashes go first, as the folder commands get their
+// folder without one.
+QList<QByteArray> ScanNamedFolder(QByteArray folder);
+
 }  // namespace zefo

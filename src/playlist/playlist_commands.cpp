@@ -182,13 +182,9 @@ DroppedEntries ExpandDropped(const QList<QByteArray>& dropped) {
       case DroppedKind::Audio:
         result.paths.append(path);
         break;
-      case DroppedKind::Folder: {
-        // The add-folder command gets folders without a trailing slash.
-        QByteArray folder = path;
-        while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
-        result.paths.append(ScanAudioFiles(folder));
+      case DroppedKind::Folder:
+        result.paths.append(ScanNamedFolder(path));
         break;
-      }
       case DroppedKind::Playlist: {
         const PlaylistFileContent content = ReadForLoading(path);
         result.paths.append(content.paths);

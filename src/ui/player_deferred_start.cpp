@@ -1,12 +1,10 @@
 #include "ui/player_deferred_start.h"
 
-#include "playlist/audio_extensions.h"
+#include "playlist/command_line_entries.h"
 #include "playlist/entry_labelling.h"
 #include "playlist/playback_control.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_model.h"
-#include "playlist/playlist_path.h"
-#include "playlist/plf_file.h"
 #include "settings/io_error.h"
 #include "settings/message_box.h"
 
@@ -16,28 +14,20 @@ namespace zefo {
 namespace {
 
 void LoadFiles(PlaylistModel& model, const QByteArrayList& files) {
-  if (files.size() == 1) {
-    if (IsPlaylistPath(files.first()))
-      LoadPlaylist(model, files.first());
-    else if (ExtAllowed(files.first()))
-      model.AddEntry(files.first());
+  if (files.size() == 1 && ClassifyCommandLineFile(files.first()) == CommandLineKind::Playlist) {
+    LoadPlaylist(model, files.first());
     return;
   }
-  QList<QByteArray> paths;
-  int readError = 0;
-  for (const QByteArray& file : files) {
-    if (IsPlaylistPath(file)) {
-      PlaylistFileContent content = ReadPlaylistFile(file);
-      paths += content.paths;
-      if (readError == 0) readError = content.errorCode;
-    } else if (ExtAllowed(file)) {
-      paths.append(file);
-    }
-  }
-  LabelledEntries labelled = LabelEntries(paths, model.CurrentLabeller());
-  model.ReplaceEntries(std::move(labelled.entries));
+  const CommandLineEntries found = ExpandCommandLine(files, OtherFiles::WithAllowedExtension);
+  LabelledEntries labelled = LabelEntries(found.paths, model.CurrentLabeller());
+  // One file or folder goes after what a hand-off during the splash's wait
+  // loaded; several replace it, as one playlist does.
+  if (files.size() == 1)
+    model.AppendEntries(labelled.entries);
+  else
+    model.ReplaceEntries(std::move(labelled.entries));
   if (labelled.error) std::rethrow_exception(labelled.error);
-  if (readError != 0) throw IoError(readError);
+  if (found.errorCode != 0) throw IoError(found.errorCode);
 }
 
 }  // namespace

@@ -14,10 +14,11 @@ class PlaybackControl;
 
 // `files` is CommandLineFiles(); empty means the program was started
 // without any. One playlist replaces the list; one audio file (an allowed
-// extension) is added; several files become one playlist in their order,
-// a playlist among them giving its own entries in its place and a file
-// without an allowed extension left out. Entry 0 is then selected and
-// played. An error while loading is shown and ends only the loading.
+// extension) or one folder's audio files are added; several files become
+// one playlist in their order, a playlist or a folder among them giving its
+// entries in its place and a file without an allowed extension left out
+// (ExpandCommandLine). Entry 0 is then selected and played. An error while
+// loading is shown and ends only the loading.
 void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QByteArrayList& files,
                        const QString& personalDir);
 

@@ -88,5 +88,27 @@ TEST(CommandLine, AFileInAFolderNamedLikeAPlaylistIsHandedOverAsItself) {
   }
 }
 
+TEST(CommandLine, AFolderIsHandedOverAsItsAudioFiles) {
+  const UserFolders user = UserFolders::Make("folder");
+  FakeFirstInstance running(user);
+  const QString album = NewTempDir("album") + "/Album";
+  QDir().mkpath(album + "/Sub.mp3");
+  for (const char* name : {"b.ogg", "A.mp3", "cover.jpg", ".hidden.mp3"}) WriteFile(album + "/" + name, "x");
+  const QByteArray a = QFile::encodeName(album);
+  const struct {
+    QStringList args;
+    QByteArray handedOver;
+  } cases[] = {
+      {{album + "/"}, a + "/A.mp3\r\n" + a + "/b.ogg\r\n"},
+      {{"/music/first.mp3", album}, "/music/first.mp3\r\n" + a + "/A.mp3\r\n" + a + "/b.ogg\r\n"},
+  };
+  for (const auto& c : cases) {
+    running.seen.clear();
+    const Ended run = RunToEnd(WithoutDisplay(user), c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(running.seen, QList<QByteArray>{c.handedOver}) << c.args.join(' ').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zefo::test

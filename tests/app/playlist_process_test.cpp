@@ -89,5 +89,28 @@ TEST(PlaylistProcess, ASecondStartWithASongInAFolderNamedLikeAPlaylistPlaysTheSo
   EXPECT_TRUE(player.User().Messages().isEmpty()) << player.User().Messages().join('\n').toStdString();
 }
 
+TEST(PlaylistProcess, AFolderOnTheCommandLineOrHandedOverPlaysItsAudioFiles) {
+  if (!HaveTools()) GTEST_SKIP() << "no dbus-daemon or playerctl";
+  const QString music = NewTempDir("music");
+  for (const char* folder : {"/Album", "/Other"}) ASSERT_TRUE(QDir().mkpath(music + folder));
+  WriteFile(music + "/Album/b.wav", Song(60));
+  WriteFile(music + "/Album/a.wav", Song(60));
+  WriteFile(music + "/Album/notes.txt", "x");
+  WriteFile(music + "/Other/c.wav", Song(30));
+  const QByteArray album = Bytes(music + "/Album");
+
+  RunningPlayer player("folder");
+  ASSERT_TRUE(player.Start({music + "/Album"}));
+  EXPECT_TRUE(player.WaitForPlaying("a")) << "the folder's first file does not play";
+
+  const Ended second = player.SecondStart({music + "/Other/"});
+  EXPECT_EQ(second.exitCode, 0) << second.err.constData();
+  EXPECT_TRUE(player.WaitForPlaying("c")) << "the folder handed over does not play";
+  const Ended third = player.SecondStart({music + "/Album", music + "/Other/c.wav"});
+  EXPECT_EQ(third.exitCode, 0) << third.err.constData();
+  EXPECT_TRUE(player.WaitForPlaying("a"));
+  EXPECT_EQ(player.SavedAtExit(), album + "/a.wav\r\n" + album + "/b.wav\r\n" + Bytes(music + "/Other/c.wav") + "\r\n");
+}
+
 }  // namespace
 }  // namespace zefo::test

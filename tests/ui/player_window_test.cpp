@@ -328,9 +328,10 @@ TEST_F(PlayerWindowTest, CloseBoxWithoutNotificationAreaMinimises) {
   p.CloseBoxClick();
   EXPECT_TRUE(p.isVisible());
   EXPECT_TRUE(p.isMinimized());
-  EXPECT_EQ(p.Tray().DefaultItem(), Action("HideApp"));
+  EXPECT_EQ(p.Tray().DefaultItem(), Action("ShowApp")) << "a minimised window counts as hidden";
   p.ShowAppClick();
   EXPECT_FALSE(p.isMinimized());
+  EXPECT_EQ(p.Tray().DefaultItem(), Action("HideApp"));
 }
 
 TEST_F(PlayerWindowTest, PlayStateDrivesTheMenuButtonAndTray) {

@@ -11,10 +11,20 @@
 //                            is the running instance: the time until it has
 //                            loaded the hand-off and started playing the file
 //   ProcessStart             /bin/true, the floor of any process start
+//   SecondStart/tagged_mp3_50000/cores:N
+//                            a real zefo-player held to N cores (the first N
+//                            this process may use) is handed a playlist of
+//                            50,000 ID3v2-tagged MP3 entries (hard links to
+//                            four files, page cache warm) by a second start:
+//                            the time until it has labelled them all and
+//                            started the first, in entries per second. Beside
+//                            it, bench_playlist's BM_LoadPlaylist/id3v2 is
+//                            the labelling of the same kind of files alone.
 
 #include "app/handoff_server.h"
-#include "handoff/instance_paths.h"
 #include "app/single_instance.h"
+#include "bench_files.h"
+#include "handoff/instance_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +39,12 @@
 #include <QThread>
 
 #include <memory>
+#include <sched.h>
 
 namespace {
 
-const QString kZefo = QStringLiteral(ZEFO_EXECUTABLE);
+// ZEFO_BENCH_ZEFO names another build's zefo, to compare two builds.
+const QString kZefo = qEnvironmentVariable("ZEFO_BENCH_ZEFO", QStringLiteral(ZEFO_EXECUTABLE));
 
 // Starts `program` and runs the event loop until it has ended.
 int RunToEnd(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
@@ -84,43 +96,107 @@ bool WriteWav(const QString& path) {
   return out.status() == QDataStream::Ok;
 }
 
-void SecondStartToRealPlayer(benchmark::State& state) {
-  QTemporaryDir user;
-  for (const char* dir : {"home", "config", "run"}) QDir(user.path()).mkdir(dir);
-  QFile::setPermissions(user.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+// The first `cores` cores this process may run on.
+cpu_set_t FirstCores(int cores) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ::sched_getaffinity(0, sizeof allowed, &allowed);
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    CPU_SET(cpu, &chosen);
+    ++taken;
+  }
+  return chosen;
+}
+
+// A user of the benchmark's own for a real zefo-player: offscreen, its own
+// runtime folder, and SDL's dummy audio unless PULSE_SERVER names a sound
+// server to play on, as an installed player does.
+struct PlayerUser {
+  QTemporaryDir dir;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", user.path() + "/home");
-  env.insert("XDG_CONFIG_HOME", user.path() + "/config");
-  env.insert("XDG_RUNTIME_DIR", user.path() + "/run");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("SDL_AUDIODRIVER", "dummy");
-  const QString song = user.path() + "/song.wav";
+
+  PlayerUser() {
+    for (const char* sub : {"home", "config", "run"}) QDir(dir.path()).mkdir(sub);
+    QFile::setPermissions(dir.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("HOME", dir.path() + "/home");
+    env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!env.contains("PULSE_SERVER")) env.insert("SDL_AUDIODRIVER", "dummy");
+  }
+  // Starts the player, held to `cores` cores when given, and waits until it listens.
+  bool StartPlayer(QProcess& player, int cores = 0) {
+    player.setProcessEnvironment(env);
+    if (cores > 0) {
+      const cpu_set_t chosen = FirstCores(cores);
+      player.setChildProcessModifier([chosen] { ::sched_setaffinity(0, sizeof chosen, &chosen); });
+    }
+    player.start(kZefo);
+    player.waitForStarted(30000);
+    const QString socket = zefo::InstancePaths::In(dir.path() + "/run/zefo").socket;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(socket) && waited.elapsed() < 30000 && player.state() == QProcess::Running)
+      QThread::msleep(20);
+    return QFileInfo::exists(socket);
+  }
+};
+
+void StopPlayer(QProcess& player) {
+  player.terminate();
+  player.waitForFinished(30000);
+}
+
+void SecondStartToRealPlayer(benchmark::State& state) {
+  PlayerUser user;
+  const QString song = user.dir.path() + "/song.wav";
   if (!WriteWav(song)) {
     state.SkipWithError("cannot write the audio file");
     return;
   }
-
   QProcess player;
-  player.setProcessEnvironment(env);
-  player.start(kZefo);
-  player.waitForStarted(30000);
-  const QString socket = zefo::InstancePaths::In(user.path() + "/run/zefo").socket;
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(socket) && waited.elapsed() < 30000 && player.state() == QProcess::Running)
-    QThread::msleep(20);
-  if (!QFileInfo::exists(socket)) {
+  if (!user.StartPlayer(player)) {
     state.SkipWithError("the player did not start listening");
     return;
   }
   for (auto _ : state) {
-    if (RunToEnd(kZefo, {song}, env) != 0) {
+    if (RunToEnd(kZefo, {song}, user.env) != 0) {
       state.SkipWithError("the second start failed");
       break;
     }
   }
-  player.terminate();
-  player.waitForFinished(30000);
+  StopPlayer(player);
+}
+
+void TaggedMp3HandOff(benchmark::State& state) {
+  constexpr int kEntries = 50'000;
+  const auto cores = static_cast<int>(state.range(0));
+  const cpu_set_t chosen = FirstCores(cores);
+  if (CPU_COUNT(&chosen) < cores) {
+    state.SkipWithError("fewer cores than that");
+    return;
+  }
+  QDir().mkpath(QStringLiteral(ZEFO_BENCH_WORK_DIR));
+  const QString plf = zefo::bench::LinkedPlaylist("id3v2", kEntries, QStringLiteral(ZEFO_BENCH_WORK_DIR));
+  PlayerUser user;
+  QProcess player;
+  if (!user.StartPlayer(player, cores)) {
+    state.SkipWithError("the player did not start listening");
+    return;
+  }
+  // The first hand-off warms the page cache and the player.
+  if (RunToEnd(kZefo, {plf}, user.env) != 0) state.SkipWithError("the second start failed");
+  for (auto _ : state) {
+    if (RunToEnd(kZefo, {plf}, user.env) != 0) {
+      state.SkipWithError("the second start failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kEntries);
+  StopPlayer(player);
 }
 
 void ProcessStart(benchmark::State& state) {
@@ -134,6 +210,16 @@ BENCHMARK_CAPTURE(SecondStart, handoff, true)->UseRealTime()->Unit(benchmark::kM
 BENCHMARK_CAPTURE(SecondStart, no_receiver, false)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SecondStartToRealPlayer)->Name("SecondStart/real_player")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcessStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TaggedMp3HandOff)
+    ->Name("SecondStart/tagged_mp3_50000")
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(13)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // A runtime folder of our own, so that a player the user runs is not disturbed.

@@ -457,12 +457,17 @@ fi
 
 # --- labelling -----------------------------------------------------------
 echo
-echo "== labelling: bench_playlist (10,000 real files, exact durations and tags)"
+echo "== labelling: bench_playlist (10,000 real files, exact durations and tags; all cores, then one)"
 if [ -x "$build/bench/bench_playlist" ]; then
-  (cd "$work" && "$build/bench/bench_playlist" --benchmark_filter='BM_LoadPlaylist10000|BM_EntryLabelOneThread' \
+  (cd "$work" && "$build/bench/bench_playlist" --benchmark_filter='BM_LoadPlaylist/|BM_LabelOneThread/' \
       --benchmark_format=csv 2>/dev/null) >"$work/playlist.csv"
-  awk -F, '/^"BM_/ { gsub(/"/, "", $1); printf "   %-34s %10.0f entries/s\n", $1, $7 }' "$work/playlist.csv"
-  note labels "$(awk -F, '/^"BM_LoadPlaylist10000/ { printf "%.0f", $7 }' "$work/playlist.csv")"
+  (cd "$work" && taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')" "$build/bench/bench_playlist" \
+      --benchmark_filter='BM_LoadPlaylist/' --benchmark_format=csv 2>/dev/null) | sed 's/^"BM_LoadPlaylist/"one core: BM_LoadPlaylist/' \
+      >>"$work/playlist.csv"
+  awk -F, '/^"(one core: )?BM_/ { gsub(/"/, "", $1); printf "   %-44s %10.0f entries/s\n", $1, $7 }' "$work/playlist.csv"
+  note labels "$(awk -F, '/^"BM_LoadPlaylist\/design/ { printf "%.0f", $7 }' "$work/playlist.csv")"
+  note labels1 "$(awk -F, '/^"one core: BM_LoadPlaylist\/design/ { printf "%.0f", $7 }' "$work/playlist.csv")"
+  note labels1v2 "$(awk -F, '/^"one core: BM_LoadPlaylist\/id3v2/ { printf "%.0f", $7 }' "$work/playlist.csv")"
 else
   echo "   bench_playlist not built"
 fi
@@ -553,6 +558,11 @@ for state in playing idle; do
 done
 v=$(figure labels)
 row "labelling >= 75,000 entries/s, exact durations" "${v:-n/a}/s" "" "$(verdict "$v" "$v >= 75000")"
+for k in labels1 labels1v2; do
+  v=$(figure $k)
+  [ $k = labels1 ] && what="the design's files" || what="ID3v2-tagged MP3"
+  row "  one core >= 50,000 entries/s ($what)" "${v:-n/a}/s" "" "$(verdict "$v" "$v >= 50000")"
+done
 v=$(figure handoffheard)
 row "second start's file heard within 30 ms" "${v:-n/a} ms" "mpg123's own start $(echo "$mheard" | Median) ms" \
   "$(verdict "$v" "$v <= 30")"

@@ -103,6 +103,13 @@ std::uint64_t BASS_ChannelSeconds2Bytes(HCHANNEL handle, float seconds) {
 
 bool BASS_StreamFree(HSTREAM handle) { return handle != 0 && Engine::Instance().FreeStream(handle); }
 
+float ProbeFileSeconds(const char* file) {
+  const std::unique_ptr<engine::Decoder> decoder = engine::OpenDecoder(engine::ByteSource::OpenFile(file, 0, 0));
+  if (!decoder) return -1.0f;
+  // As BASS_StreamGetLength and BASS_ChannelBytes2Seconds compute it.
+  return static_cast<float>(static_cast<double>(decoder->LengthFrames()) / decoder->Format().rate);
+}
+
 bool SetStreamTitle(HSTREAM handle, const char* title) {
   return handle != 0 && title != nullptr && Engine::Instance().SetTitle(handle, title);
 }

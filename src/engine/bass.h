@@ -98,4 +98,12 @@ bool BASS_StreamFree(HSTREAM handle);
 // False for a bad handle.
 bool SetStreamTitle(HSTREAM handle, const char* title);
 
+// Zefo's own addition: the length in seconds that
+// BASS_ChannelBytes2Seconds(s, BASS_StreamGetLength(s)) gives for a stream s
+// created from `file`, measured without creating a stream: no handle, no
+// lock shared with playback, so that many threads measure files at once
+// without waiting for each other or for the output. Negative for anything
+// BASS_StreamCreateFile could not open or decode.
+float ProbeFileSeconds(const char* file);
+
 }  // namespace zefo

@@ -9,16 +9,63 @@
 
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace zefo::engine {
 namespace {
 
 constexpr int kMaxIdleReads = 16;
 
+constexpr std::size_t kMostKeptHandles = 64;
+
 void InitLibraryOnce() {
   static std::once_flag once;
   std::call_once(once, [] { mpg123_init(); });
 }
+
+// Closed handles kept for the next file: making one costs more than opening
+// and measuring a short file (the library asks the processor for its
+// features each time, which a virtual machine answers slowly). Never
+// destroyed, so that a decoder freed at exit still finds it.
+class HandlePool {
+ public:
+  static HandlePool& Instance() {
+    static auto* pool = new HandlePool;
+    return *pool;
+  }
+
+  // A closed handle, or a new one; nullptr when none can be made.
+  mpg123_handle* Take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!kept_.empty()) {
+        mpg123_handle* handle = kept_.back();
+        kept_.pop_back();
+        return handle;
+      }
+    }
+    InitLibraryOnce();
+    int err = MPG123_OK;
+    return mpg123_new(nullptr, &err);
+  }
+
+  // Closes `handle` and keeps it, or deletes it when enough are kept.
+  void Give(mpg123_handle* handle) {
+    mpg123_close(handle);
+    {
+      std::lock_guard lock(mutex_);
+      if (kept_.size() < kMostKeptHandles) {
+        kept_.push_back(handle);
+        return;
+      }
+    }
+    mpg123_delete(handle);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<mpg123_handle*> kept_;
+};
 
 mpg123_ssize_t ReadCallback(void* handle, void* buffer, size_t size) {
   return static_cast<ByteSource*>(handle)->Read(buffer, size);
@@ -33,10 +80,7 @@ class MpegDecoder final : public Decoder {
   MpegDecoder(mpg123_handle* handle, std::unique_ptr<ByteSource> source, PcmFormat format, std::uint32_t ctype,
               bool lengthDeclared)
       : handle_(handle), source_(std::move(source)), format_(format), ctype_(ctype), lengthExact_(lengthDeclared) {}
-  ~MpegDecoder() override {
-    mpg123_close(handle_);
-    mpg123_delete(handle_);
-  }
+  ~MpegDecoder() override { HandlePool::Instance().Give(handle_); }
 
   PcmFormat Format() const override { return format_; }
   std::uint32_t ChannelType() const override { return ctype_; }
@@ -90,14 +134,13 @@ class MpegDecoder final : public Decoder {
 
 std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std::uint32_t channelType,
                                          bool lengthDeclared) {
-  InitLibraryOnce();
-  int err = MPG123_OK;
-  mpg123_handle* handle = mpg123_new(nullptr, &err);
+  mpg123_handle* handle = HandlePool::Instance().Take();
   if (handle == nullptr) return nullptr;
   auto fail = [handle] {
-    mpg123_delete(handle);
+    HandlePool::Instance().Give(handle);
     return nullptr;
   };
+  // A kept handle has the settings of its last file: every one is set anew.
   mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
   // Damaged stretches of any size are skipped, and the rest plays.
   mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0);
@@ -114,10 +157,7 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource> source, std
   long rate = 0;
   int channels = 0;
   int encoding = 0;
-  if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0) {
-    mpg123_close(handle);
-    return fail();
-  }
+  if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0) return fail();
   // The stream keeps the format of its first frame.
   mpg123_format_none(handle);
   mpg123_format(handle, rate, channels, encoding);

@@ -1,15 +1,19 @@
 #include "playback/entry_labeller.h"
 
-#include "playback/stream_handle.h"
+#include "engine/bass.h"
 
 #include <cmath>
 
 namespace zefo {
 
 std::optional<std::int64_t> ProbeDuration(const QByteArray& path) {
-  const StreamHandle probe = StreamHandle::OpenFile(path);
-  if (!probe.IsOpen()) return std::nullopt;
-  const float seconds = BASS_ChannelBytes2Seconds(probe.Get(), BASS_StreamGetLength(probe.Get()));
+  // A path with a zero byte in it names no file: handed on, it would open
+  // the shorter path before it.
+  if (path.contains('\0')) return std::nullopt;
+  // Measured without a stream: labelling threads then never wait for each
+  // other, nor for the engine's lock that playback holds.
+  const float seconds = ProbeFileSeconds(path.constData());
+  if (seconds < 0) return std::nullopt;
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   const auto whole = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(seconds)));
   return whole < 0 ? 0 : whole;

@@ -12,7 +12,7 @@
 
 namespace zefo {
 
-// The exact duration from a short-lived probe stream, in whole seconds
+// The exact duration a stream of the file would have, in whole seconds
 // (halves to even); nothing when the file does not open as audio.
 std::optional<std::int64_t> ProbeDuration(const QByteArray& path);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -10,14 +11,21 @@ namespace zefo {
 namespace {
 
 constexpr qsizetype kChunk = 32;
+constexpr int kMostWorkers = 16;
 
 int WorkerCount(qsizetype items) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const qsizetype chunks = (items + kChunk - 1) / kChunk;
-  return static_cast<int>(std::min<qsizetype>(std::min(cores, 16u), chunks));
+  return static_cast<int>(std::min<qsizetype>(std::min(UsableCores(), kMostWorkers), chunks));
 }
 
 }  // namespace
+
+int UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 LabelledEntries LabelEntries(const QList<QByteArray>& paths, const PlaylistModel::Labeller& labeller) {
   const qsizetype n = paths.size();

@@ -21,6 +21,10 @@ struct LabelledEntries {
   std::exception_ptr error;
 };
 
+// The cores this process may run on (its affinity), at least 1: a player
+// held to fewer cores than the machine has runs no more threads than those.
+int UsableCores();
+
 // Labels `paths` with `labeller`, which must be safe to call from several
 // threads at once.
 LabelledEntries LabelEntries(const QList<QByteArray>& paths, const PlaylistModel::Labeller& labeller);

@@ -26,14 +26,13 @@ void BlankTag(ID3v1Tag& tag) {
 
 bool ReadTag(const QByteArray& path, ID3v1Tag& tag) {
   const TagFile file(path, O_RDONLY);
-  if (file.IsOpen()) return ReadTag(file, tag);
+  if (file.IsOpen()) return ReadTag(file, file.RegularSize(), tag);
   BlankTag(tag);
   return false;
 }
 
-bool ReadTag(const TagFile& file, ID3v1Tag& tag) {
+bool ReadTag(const TagFile& file, off_t size, ID3v1Tag& tag) {
   BlankTag(tag);
-  const off_t size = file.RegularSize();
   if (size < kTagSize) return false;
   file.ReadExactly(size - kTagSize, &tag, kTagSize);
   tag.Genre = std::min(tag.Genre, kUnknownGenre);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <sys/types.h>
 
 namespace zefo {
 
@@ -40,8 +41,9 @@ void BlankTag(ID3v1Tag& tag);
 // shorter than 128 bytes gives false and a blank record. A stored genre above
 // 126 reads as 126. Throws IoError for a failure after the file was opened.
 bool ReadTag(const QByteArray& path, ID3v1Tag& tag);
-// The same on a file already open for reading.
-bool ReadTag(const TagFile& file, ID3v1Tag& tag);
+// The same on a file already open for reading, of `size` as
+// TagFile::RegularSize gives it.
+bool ReadTag(const TagFile& file, off_t size, ID3v1Tag& tag);
 // Writes over the existing tag, or appends one. False (nothing written) when the
 // file cannot be opened for writing, is no regular file or is shorter than 128
 // bytes. Never touches anything before the last 128 bytes. Throws IoError for a

@@ -14,8 +14,9 @@
 namespace zefo {
 namespace {
 
-// Large enough for the text of nearly every tag in one read.
-constexpr off_t kCacheBytes = 16 * 1024;
+// Large enough for the text of most tags in one read, small enough to cost
+// little where there is none.
+constexpr off_t kCacheBytes = 4 * 1024;
 
 }  // namespace
 

@@ -68,9 +68,9 @@ TrackTags TagsOfId3v1(const ID3v1Tag& tag) {
 std::optional<TrackTags> ReadTrackTags(const QByteArray& path) {
   const TagFile file(path, O_RDONLY);
   if (!file.IsOpen()) return std::nullopt;
-  ID3v1Tag tag;
-  if (ReadTag(file, tag)) return TagsOfId3v1(tag);
   const off_t size = file.RegularSize();
+  ID3v1Tag tag;
+  if (ReadTag(file, size, tag)) return TagsOfId3v1(tag);
   if (size <= 0) return std::nullopt;
   BufferedTagFile buffered(file, size);
   return ReadOtherTag(buffered);

@@ -30,7 +30,7 @@ int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files) {
   const QByteArray handoff = QFile::encodeName(paths.handoff);
   if (handoff.isEmpty()) return ENOENT;
   if (files.size() == 1 && ClassifyCommandLineFile(files.first()) == CommandLineKind::Playlist) {
-    ReplaceFileWithCopyOf(handoff, files.first());
+    ReplaceFileWithCopyOf(handoff, files.first(), kMaxPlaylistFileBytes);
     return 0;
   }
   return ReplaceFileWith(handoff, HandoffText(files));

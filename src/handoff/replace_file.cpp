@@ -12,8 +12,10 @@
 namespace zefo {
 namespace {
 
-int CopyAll(int from, int to) {
+// Copies up to `maxBytes`; a source that holds more (it grew) gives EFBIG.
+int CopyAll(int from, int to, qint64 maxBytes) {
   char buffer[64 * 1024];
+  qint64 total = 0;
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n == 0) return 0;
@@ -21,6 +23,7 @@ int CopyAll(int from, int to) {
       if (errno == EINTR) continue;
       return errno;
     }
+    if ((total += n) > maxBytes) return EFBIG;
     if (const int err = WriteAll(to, buffer, n)) return err;
   }
 }
@@ -46,7 +49,7 @@ int ReplaceFileWith(const QByteArray& path, const QByteArray& content) {
   return ReplaceFile(path, [&](int fd) { return WriteAll(fd, content.constData(), content.size()); });
 }
 
-int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source) {
+int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source, qint64 maxBytes) {
   // O_NONBLOCK so that opening a pipe cannot hang; it is refused just below.
   const int from = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (from < 0) return errno;
@@ -56,8 +59,10 @@ int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source) {
     err = errno;
   } else if (!S_ISREG(st.st_mode)) {
     err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  } else if (st.st_size > maxBytes) {
+    err = EFBIG;
   } else {
-    err = ReplaceFile(path, [&](int fd) { return CopyAll(from, fd); });
+    err = ReplaceFile(path, [&](int fd) { return CopyAll(from, fd, maxBytes); });
   }
   ::close(from);
   return err;

@@ -7,10 +7,14 @@
 
 #include <QByteArray>
 
+#include <limits>
+
 namespace zefo {
 
 int ReplaceFileWith(const QByteArray& path, const QByteArray& content);
-// Copies the regular file `source`; anything else (a folder, a pipe) fails.
-int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source);
+// Copies the regular file `source`; anything else (a folder, a pipe) fails,
+// and so does a file of more than `maxBytes` (EFBIG).
+int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source,
+                          qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 }  // namespace zefo

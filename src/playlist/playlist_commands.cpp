@@ -42,6 +42,7 @@ QByteArray WhyNotOpened(const QByteArray& path) {
   if (path.contains('\0')) return "the path holds a zero byte";
   if (::stat(path.constData(), &info) != 0) return std::strerror(errno);
   if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (info.st_size > kMaxPlaylistFileBytes) return "larger than a playlist can be";
   if (::access(path.constData(), R_OK) != 0) return std::strerror(errno);
   return "cannot be read";
 }

@@ -110,14 +110,21 @@ QList<QByteArray> ParsePlaylistText(QByteArrayView text) {
   return reader.Finish();
 }
 
-PlaylistFileContent ReadPlaylistFile(const QByteArray& path) {
-  PlaylistFileContent content;
-  if (path.isEmpty() || path.contains('\0')) return content;
-  // Non-blocking so that opening a pipe cannot hang; only regular files are read.
-  const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return content;
+int OpenPlaylistFile(const QByteArray& path) {
+  if (path.isEmpty() || path.contains('\0')) return -1;
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return content;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxPlaylistFileBytes) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+PlaylistFileContent ReadPlaylistFile(const QByteArray& path) {
+  const Descriptor fd(OpenPlaylistFile(path));
+  if (fd.get() < 0) return {};
   return ReadPlaylistFrom(fd.get());
 }
 
@@ -126,11 +133,13 @@ PlaylistFileContent ReadPlaylistFrom(int fd) {
   content.opened = true;
   PlfLineReader reader;
   QByteArray buffer(kReadChunk, Qt::Uninitialized);
+  qint64 total = 0;
   while (!reader.Ended()) {
     const ssize_t got = ::read(fd, buffer.data(), static_cast<std::size_t>(buffer.size()));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      content.errorCode = errno;
+    if (got < 0 && errno == EINTR) continue;
+    const int error = got < 0 ? errno : (total += got) > kMaxPlaylistFileBytes ? EFBIG : 0;
+    if (error != 0) {
+      content.errorCode = error;
       content.paths = reader.FinishEndedLines();
       return content;
     }

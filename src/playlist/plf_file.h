@@ -42,16 +42,27 @@ class PlfLineReader {
 
 QList<QByteArray> ParsePlaylistText(QByteArrayView text);
 
+// Playlist files larger than this are not read: no list of songs comes near
+// it, and a large file named like a playlist by mistake does not fill the
+// memory.
+inline constexpr qint64 kMaxPlaylistFileBytes = qint64{256} << 20;
+
+// Opens a playlist file for reading without blocking (a pipe cannot hold it
+// up): only a regular file (a symbolic link to one counts) of at most
+// kMaxPlaylistFileBytes. The descriptor, or -1.
+int OpenPlaylistFile(const QByteArray& path);
+
 struct PlaylistFileContent {
-  bool opened = false;            // false: missing, unreadable or not a regular file
+  bool opened = false;            // false: missing, unreadable, too large or not a regular file
   QList<QByteArray> paths;        // the lines read before any failure
   int errorCode = 0;              // errno of a read failure after opening, else 0
 };
 
-// Reads a playlist file. Only regular files are read (a symbolic link to one
-// counts): a folder, a device or a pipe gives opened == false.
+// Reads a playlist file that OpenPlaylistFile opens: a folder, a device, a
+// pipe or a file larger than kMaxPlaylistFileBytes gives opened == false.
 PlaylistFileContent ReadPlaylistFile(const QByteArray& path);
-// Reads the lines of an open file to its end. After a read failure the
+// Reads the lines of an open file to its end, at most kMaxPlaylistFileBytes
+// (a file grown past that fails with EFBIG). After a read failure the
 // unfinished last line is left out, since it may be a path cut short.
 PlaylistFileContent ReadPlaylistFrom(int fd);
 

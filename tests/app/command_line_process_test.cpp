@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace zefo::test {
 namespace {
@@ -107,6 +110,42 @@ TEST(CommandLine, AFolderIsHandedOverAsItsAudioFiles) {
     const Ended run = RunToEnd(WithoutDisplay(user), c.args);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(running.seen, QList<QByteArray>{c.handedOver}) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST(CommandLine, APipeOrADeviceNamedLikeAPlaylistIsLeftOutAtOnce) {
+  const UserFolders user = UserFolders::Make("pipe");
+  FakeFirstInstance running(user);
+  const QString dir = NewTempDir("lists");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe.plf").constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", dir + "/zero.plf"));
+  // Sparse, and a byte past the 256 MiB the player reads of a playlist.
+  QFile big(dir + "/big.plf");
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.write("/big/a.mp3\r\n") > 0 &&
+              big.resize((qint64{256} << 20) + 1));
+  big.close();
+  WriteFile(dir + "/good.plf", "/music/b.mp3\r\n");
+  const struct {
+    QStringList args;
+    QByteArray handedOver;
+  } cases[] = {
+      {{"/music/a.mp3", dir + "/pipe.plf", dir + "/zero.plf", dir + "/big.plf", dir + "/good.plf"},
+       "/music/a.mp3\r\n/music/b.mp3\r\n"},
+      // One playlist alone is copied; what cannot be copied leaves the
+      // hand-off file as it was.
+      {{dir + "/pipe.plf"}, "OLD\r\n"},
+      {{dir + "/zero.plf"}, "OLD\r\n"},
+      {{dir + "/big.plf"}, "OLD\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    WriteFile(running.paths.handoff, "OLD\r\n");
+    running.seen.clear();
+    // A pipe that blocked the reading would hold the second start past the wait.
+    const Ended run = RunToEnd(WithoutDisplay(user), c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(running.seen, QList<QByteArray>{c.handedOver});
+    EXPECT_TRUE(QFileInfo(running.paths.handoff).size() < 1024) << "the hand-off file grew";
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace zefo::test {
 namespace {
@@ -110,6 +111,24 @@ TEST(PlaylistProcess, AFolderOnTheCommandLineOrHandedOverPlaysItsAudioFiles) {
   EXPECT_EQ(third.exitCode, 0) << third.err.constData();
   EXPECT_TRUE(player.WaitForPlaying("a"));
   EXPECT_EQ(player.SavedAtExit(), album + "/a.wav\r\n" + album + "/b.wav\r\n" + Bytes(music + "/Other/c.wav") + "\r\n");
+}
+
+TEST(PlaylistProcess, APipeOrADeviceNamedLikeAPlaylistOnTheCommandLineIsLeftOut) {
+  if (!HaveTools()) GTEST_SKIP() << "no dbus-daemon or playerctl";
+  const QString music = NewTempDir("music");
+  WriteFile(music + "/first.wav", Song(60));
+  WriteFile(music + "/second.wav", Song(30));
+  ASSERT_EQ(::mkfifo(Bytes(music + "/pipe.plf").constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", music + "/zero.plf"));
+
+  RunningPlayer player("pipe");
+  ASSERT_TRUE(player.Start({music + "/first.wav", music + "/pipe.plf", music + "/zero.plf"}));
+  EXPECT_TRUE(player.WaitForPlaying("first"));
+  const Ended second =
+      player.SecondStart({music + "/zero.plf", music + "/pipe.plf", music + "/second.wav", music + "/pipe.plf"});
+  EXPECT_EQ(second.exitCode, 0) << second.err.constData();
+  EXPECT_TRUE(player.WaitForPlaying("second"));
+  EXPECT_EQ(player.SavedAtExit(), Bytes(music + "/second.wav") + "\r\n");
 }
 
 }  // namespace

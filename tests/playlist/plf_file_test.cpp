@@ -208,6 +208,22 @@ TEST(PlfFile, OnlyRegularFilesAreRead) {
   EXPECT_FALSE(ReadPlaylistFile("/dev/zero").opened);
 }
 
+TEST(PlfFile, AFileLargerThanAPlaylistCanBeIsNotRead) {
+  const QString dir = test::NewTempDir("plf");
+  // Sparse: it takes no room on the disk.
+  for (const qint64 size : {kMaxPlaylistFileBytes + 1, qint64{64} << 30}) {
+    QFile big(dir + "/big.plf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(big.write("/a.mp3\r\n") > 0);
+    ASSERT_TRUE(big.resize(size));
+    big.close();
+    const PlaylistFileContent read = ReadPlaylistFile(Bytes(dir + "/big.plf"));
+    EXPECT_FALSE(read.opened) << size;
+    EXPECT_TRUE(read.paths.isEmpty());
+    EXPECT_EQ(OpenPlaylistFile(Bytes(dir + "/big.plf")), -1);
+  }
+}
+
 // A local socket whose peer closes with data of ours unread hands over what
 // it sent and then fails the next read with ECONNRESET: a read failure in the
 // middle of a file.

@@ -360,7 +360,7 @@ TEST_F(EnginePulseOutput, PauseStopSeekAndVolumeAreHeardAtOnce) {
 }
 
 // FLAC and Opus on the engine's own stream: two seconds of silence, then
-// two of the tone; seeks into either, a pause and a resume in the tone are
+// ten of the tone; seeks into either, a pause and a resume in the tone are
 // heard at once.
 class EnginePulseFormat : public EnginePulseServer, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -388,7 +388,7 @@ TEST_P(EnginePulseFormat, SeekPauseAndResumeAreHeardAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EnginePulseFormat,
-                         ::testing::Values("silence_then_tone_4s.flac", "silence_then_tone_4s.opus"),
+                         ::testing::Values("silence_then_tone_12s.flac", "silence_then_tone_12s.opus"),
                          [](const auto& p) { return test::ParamName(p.param); });
 
 // Frames of `samples` that belong to sound: loud runs, joined across the

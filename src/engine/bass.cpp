@@ -3,9 +3,13 @@
 #include "engine/byte_source.h"
 #include "engine/decoder.h"
 #include "engine/engine.h"
+#include "engine/sniff.h"
 #include "engine/stream.h"
+#include "engine/vorbis_length.h"
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 namespace zefo {
 namespace {
@@ -104,7 +108,16 @@ std::uint64_t BASS_ChannelSeconds2Bytes(HCHANNEL handle, float seconds) {
 bool BASS_StreamFree(HSTREAM handle) { return handle != 0 && Engine::Instance().FreeStream(handle); }
 
 float ProbeFileSeconds(const char* file) {
-  const std::unique_ptr<engine::Decoder> decoder = engine::OpenDecoder(engine::ByteSource::OpenFile(file, 0, 0));
+  std::unique_ptr<engine::ByteSource> source = engine::ByteSource::OpenFile(file, 0, 0);
+  if (!source) return -1.0f;
+  // A plain Ogg Vorbis file is measured from its pages; the decoder's setup
+  // would cost many times more.
+  if (engine::SniffContent(*source).container == engine::Container::OggVorbis) {
+    if (const std::optional<engine::VorbisLength> length = engine::VorbisLengthFromPages(*source))
+      return static_cast<float>(static_cast<double>(length->frames) / length->rate);
+    source->Seek(0, SEEK_SET);
+  }
+  const std::unique_ptr<engine::Decoder> decoder = engine::OpenDecoder(std::move(source));
   if (!decoder) return -1.0f;
   // As BASS_StreamGetLength and BASS_ChannelBytes2Seconds compute it.
   return static_cast<float>(static_cast<double>(decoder->LengthFrames()) / decoder->Format().rate);

@@ -70,6 +70,14 @@ double ToneCorrelation(const Decoded& d, std::size_t fromFrame, std::size_t toFr
   return self == 0 || tone == 0 ? 0 : dot / std::sqrt(self * tone);
 }
 
+// `file` with 20000 random bytes from 40 % of its size on.
+QByteArray WithGarbageInside(QByteArray file) {
+  std::mt19937 random(11);
+  const qsizetype at = file.size() * 4 / 10;
+  for (qsizetype k = at; k < at + 20000 && k < file.size(); ++k) file[k] = static_cast<char>(random());
+  return file;
+}
+
 // ---- FLAC
 
 struct SameAs {
@@ -178,11 +186,7 @@ TEST(EngineFlac, PlaysAfterAnId3v2Tag) {
 TEST(EngineFlac, WhatFollowsDamagePlaysInItsPlace) {
   const QByteArray original = test::ReadFile(Fixture("tone_60s.flac"));
   const Decoded whole = DecodeBytes(original);
-  QByteArray damaged = original;
-  std::mt19937 random(11);
-  const qsizetype at = damaged.size() * 4 / 10;
-  for (qsizetype k = at; k < at + 20000; ++k) damaged[k] = static_cast<char>(random());
-  const Decoded decoded = DecodeBytes(damaged);
+  const Decoded decoded = DecodeBytes(WithGarbageInside(original));
   EXPECT_EQ(decoded.length, 2646000u);
   EXPECT_EQ(decoded.Frames(), 2646000u);
   const std::size_t firstDamaged = FirstDifference(decoded.samples, whole.samples) / 2;
@@ -366,11 +370,7 @@ TEST(EngineOpus, EveryLinkOfAChainedStreamPlays) {
 TEST(EngineOpus, WhatFollowsDamagePlaysInItsPlace) {
   const QByteArray original = test::ReadFile(Fixture("tone_60s.opus"));
   const Decoded whole = DecodeBytes(original);
-  QByteArray damaged = original;
-  std::mt19937 random(11);
-  const qsizetype at = damaged.size() * 4 / 10;
-  for (qsizetype k = at; k < at + 20000; ++k) damaged[k] = static_cast<char>(random());
-  const Decoded decoded = DecodeBytes(damaged);
+  const Decoded decoded = DecodeBytes(WithGarbageInside(original));
   EXPECT_EQ(decoded.length, 2880000u);
   EXPECT_EQ(decoded.Frames(), 2880000u);
   EXPECT_LT(MostDifferent(decoded, whole, 35 * 48000, 2880000), 64);

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zefo::test {
 namespace {
@@ -145,44 +146,74 @@ bool XSession::PressF12Until(const QString& window) {
 }
 
 bool XSession::ZefoCaughtUp() {
-  if (zefo_.state() != QProcess::Running) return false;
+  if (zefo_.state() != QProcess::Running || !Connect()) return false;
   // Qt answers a ping on any of its windows as it reads it from the server,
   // while the input it read in the same go is delivered just after: only the
   // answer to a second ping, sent once the first came back, is read after
   // that input has been handled.
-  const QStringList windows = Xdotool({"search", "--pid", QString::number(zefo_.processId())});
-  return !windows.isEmpty() && Ping(windows) && Ping(windows);
+  const std::vector<xcb_window_t> windows = ZefoWindows();
+  return !windows.empty() && Ping(windows) && Ping(windows);
 }
 
-bool XSession::Ping(const QStringList& windows) {
-  if (x_ == nullptr) {
-    x_ = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
-    if (xcb_connection_has_error(x_)) return false;
-    // Qt sends its answer to the root window, to those who listen for the
-    // root's own changes.
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x_, RootWindow(x_), XCB_CW_EVENT_MASK, &mask);
+bool XSession::Connect() {
+  if (x_ != nullptr) return xcb_connection_has_error(x_) == 0;
+  x_ = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+  if (xcb_connection_has_error(x_)) return false;
+  // Qt sends its answer to a ping to the root window, to those who listen
+  // for the root's own changes.
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x_, RootWindow(x_), XCB_CW_EVENT_MASK, &mask);
+  return true;
+}
+
+std::vector<xcb_window_t> XSession::ZefoWindows() {
+  // Read here, not with xdotool's search, which ends with an X error when a
+  // window goes while it looks (the picture a drag shows under the pointer).
+  const auto pid = static_cast<std::uint32_t>(zefo_.processId());
+  const xcb_atom_t pidAtom = Atom(x_, "_NET_WM_PID");
+  std::vector<xcb_window_t> found;
+  // The whole tree: the tray icon sits inside the tray's window.
+  std::vector<xcb_window_t> unread{RootWindow(x_)};
+  while (!unread.empty()) {
+    const xcb_window_t parent = unread.back();
+    unread.pop_back();
+    const Freed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x_, xcb_query_tree(x_, parent), nullptr));
+    if (!tree) continue;  // gone meanwhile
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    for (int i = 0; i < xcb_query_tree_children_length(tree.reply); ++i) {
+      unread.push_back(children[i]);
+      const Freed<xcb_get_property_reply_t> owner(xcb_get_property_reply(
+          x_, xcb_get_property(x_, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+      if (owner && xcb_get_property_value_length(owner.reply) == 4 &&
+          *static_cast<const std::uint32_t*>(xcb_get_property_value(owner.reply)) == pid)
+        found.push_back(children[i]);
+    }
   }
+  return found;
+}
+
+bool XSession::Ping(const std::vector<xcb_window_t>& windows) {
   const xcb_atom_t protocols = Atom(x_, "WM_PROTOCOLS");
   const xcb_atom_t ping = Atom(x_, "_NET_WM_PING");
   const std::uint32_t token = ++pings_;
-  for (const QString& window : windows) {
+  for (const xcb_window_t window : windows) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = window.toUInt();
+    message.window = window;
     message.type = protocols;
     message.data.data32[0] = ping;
     message.data.data32[1] = XCB_CURRENT_TIME;
-    message.data.data32[2] = message.window;
+    message.data.data32[2] = window;
     // Unused by the protocol and sent back as it came: which ping this is.
     message.data.data32[3] = token;
-    xcb_send_event(x_, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_send_event(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
   }
   xcb_flush(x_);
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < kBoundMs) {
+    // Errors for windows that went meanwhile come here too, and are passed over.
     while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
       bool answer = false;
       if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -61,14 +62,18 @@ class XSession {
  private:
   QProcessEnvironment Env() const;
   QProcessEnvironment ZefoEnv() const;
+  // The test's own connection to the display, opened on first use.
+  bool Connect();
+  // The windows of the running zefo, wherever they sit in the tree.
+  std::vector<std::uint32_t> ZefoWindows();
   // Sends _NET_WM_PING to `windows` and waits for Qt's answer on the root.
-  bool Ping(const QStringList& windows);
+  bool Ping(const std::vector<std::uint32_t>& windows);
 
   QString display_;
   QProcess xvfb_;
   QProcess trayer_;
   QProcess zefo_;
-  xcb_connection_t* x_ = nullptr;  // the test's own, opened by the first ping
+  xcb_connection_t* x_ = nullptr;
   std::uint32_t pings_ = 0;
 };
 

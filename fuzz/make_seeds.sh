@@ -4,13 +4,17 @@
 set -euo pipefail
 out=${1:?output folder}
 rm -rf "$out"
-mkdir -p "$out"/plf "$out"/settings "$out"/id3v1 "$out"/engine
+mkdir -p "$out"/plf "$out"/m3u_pls "$out"/settings "$out"/id3v1 "$out"/engine
 cd "$out"
 
 printf '/music/a.mp3\r\n/music/b.ogg\r\n' > plf/crlf.plf
 printf '/music/a.mp3\n\n/music/c.wav' > plf/lf_blank_last.plf
 printf '/x\r/y\r\n\032ignored\r\n' > plf/cr_ctrlz.plf
 : > plf/empty.plf
+
+printf '#EXTM3U\r\n#EXTINF:210,Artist - Title\r\n/music/a.mp3\r\nsub/b.ogg\r\n' > m3u_pls/extended.m3u
+printf '\xef\xbb\xbf# comment\nfile:///music/a%%20b.mp3\nhttp://radio.example/live\n\xd0\xb0.wav\n' > m3u_pls/bom_urls.m3u8
+printf '[playlist]\nFile2=/music/b.mp3\nTitle2=B\nfile1 = a.mp3\nLength1=-1\nFile3=https://x.example/\nNumberOfEntries=3\nVersion=2\n' > m3u_pls/radio.pls
 
 cat > settings/store.reg <<'REG'
 ; Zefo settings: HKEY_CURRENT_USER

@@ -5,6 +5,7 @@
 #include "handoff/instance_lock.h"
 #include "handoff/replace_file.h"
 #include "playlist/command_line_entries.h"
+#include "playlist/playlist_path.h"
 #include "playlist/plf_file.h"
 
 #include <QFile>
@@ -29,7 +30,10 @@ QByteArray HandoffText(const QByteArrayList& files) {
 int WriteHandoffFile(const InstancePaths& paths, const QByteArrayList& files) {
   const QByteArray handoff = QFile::encodeName(paths.handoff);
   if (handoff.isEmpty()) return ENOENT;
-  if (files.size() == 1 && ClassifyCommandLineFile(files.first()) == CommandLineKind::Playlist) {
+  // A .plf file is the hand-off file's own format; another player's list is
+  // read into it.
+  if (files.size() == 1 && ClassifyCommandLineFile(files.first()) == CommandLineKind::Playlist &&
+      PlaylistFormatOf(files.first()) == PlaylistFormat::Plf) {
     ReplaceFileWithCopyOf(handoff, files.first(), kMaxPlaylistFileBytes);
     return 0;
   }

@@ -23,7 +23,7 @@ std::optional<QByteArray> PathThatDoesNotFit(const QByteArrayList& files);
 // gives nothing.
 QByteArray HandoffText(const QByteArrayList& files);
 
-// Writes the hand-off file for `files`: one playlist alone is copied (a
+// Writes the hand-off file for `files`: one .plf playlist alone is copied (a
 // failed copy is not an error: the running instance then reloads whatever
 // the file holds), anything else is written as HandoffText. Returns 0 or the
 // errno of the failed write.

@@ -9,7 +9,7 @@ namespace {
 
 struct DialogSetup {
   QFileDialog::AcceptMode mode;
-  QString filter;
+  QStringList filters;
   QString suffix;
 };
 
@@ -17,7 +17,7 @@ std::optional<QString> Run(QWidget* parent, const DialogSetup& setup, const QStr
                            QString& file) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(setup.mode);
-  dialog.setNameFilter(setup.filter);
+  dialog.setNameFilters(setup.filters);
   dialog.setDefaultSuffix(setup.suffix);
   if (setup.mode == QFileDialog::AcceptOpen) {
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -38,17 +38,17 @@ std::optional<QString> Run(QWidget* parent, const DialogSetup& setup, const QStr
 }  // namespace
 
 std::optional<QString> QtPlayerDialogs::OpenPlaylist(const QString& initialFolder) {
-  return Run(parent_, {QFileDialog::AcceptOpen, kPlaylistFilter, QStringLiteral("plf")}, initialFolder,
-             openPL_.folder, openPL_.file);
+  return Run(parent_, {QFileDialog::AcceptOpen, {kPlaylistFilter, kOtherPlaylistFilter}, QStringLiteral("plf")},
+             initialFolder, openPL_.folder, openPL_.file);
 }
 
 std::optional<QString> QtPlayerDialogs::SavePlaylist(const QString& initialFolder) {
-  return Run(parent_, {QFileDialog::AcceptSave, kPlaylistFilter, QStringLiteral("plf")}, initialFolder,
+  return Run(parent_, {QFileDialog::AcceptSave, {kPlaylistFilter}, QStringLiteral("plf")}, initialFolder,
              savePL_.folder, savePL_.file);
 }
 
 std::optional<QString> QtPlayerDialogs::AddFile() {
-  return Run(parent_, {QFileDialog::AcceptOpen, kStreamFilter, QStringLiteral("mp3")}, QString(), addF_.folder,
+  return Run(parent_, {QFileDialog::AcceptOpen, {kStreamFilter}, QStringLiteral("mp3")}, QString(), addF_.folder,
              addF_.file);
 }
 

@@ -6,7 +6,7 @@
 #include "playlist/audio_extensions.h"
 #include "playlist/folder_scan.h"
 #include "playlist/playlist_path.h"
-#include "playlist/plf_file.h"
+#include "playlist/playlist_reading.h"
 
 #include <sys/stat.h>
 
@@ -27,7 +27,7 @@ CommandLineEntries ExpandCommandLine(const QByteArrayList& files, OtherFiles oth
         entries.paths += ScanNamedFolder(file);
         break;
       case CommandLineKind::Playlist: {
-        const PlaylistFileContent content = ReadPlaylistFile(file);
+        const PlaylistFileContent content = ReadPlaylist(file);
         entries.paths += content.paths;
         if (entries.errorCode == 0) entries.errorCode = content.errorCode;
         break;

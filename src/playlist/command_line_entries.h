@@ -26,9 +26,9 @@ struct CommandLineEntries {
 };
 
 // In the files' order: a folder's audio files as a drop scans it, a
-// playlist's entries (nothing from one that cannot be opened, what was read
-// from one whose reading failed), and an Other path itself where `others`
-// keeps it.
+// playlist's entries in any format (ReadPlaylist; nothing from one that
+// cannot be opened, what was read from one whose reading failed), and an
+// Other path itself where `others` keeps it.
 CommandLineEntries ExpandCommandLine(const QByteArrayList& files, OtherFiles others);
 
 }  // namespace zefo

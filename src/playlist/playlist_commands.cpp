@@ -4,6 +4,7 @@
 #include "playlist/entry_labelling.h"
 #include "playlist/folder_scan.h"
 #include "playlist/playlist_path.h"
+#include "playlist/playlist_reading.h"
 #include "playlist/plf_file.h"
 #include "settings/io_error.h"
 #include "settings/logging.h"
@@ -47,16 +48,18 @@ QByteArray WhyNotOpened(const QByteArray& path) {
   return "cannot be read";
 }
 
-// The lines of a playlist file that name no file, for the log: an empty
-// line or one holding a zero byte each get a line of their own, lines whose
-// file does not exist one line together.
+// The entries of a playlist file that name no file, for the log: an empty
+// one or one holding a zero byte each get a line of their own, entries whose
+// file does not exist one line together. A .plf file's entries are its lines.
 void LogBrokenLines(const QByteArray& playlist, const QList<QByteArray>& paths) {
+  const PlaylistFormat format = PlaylistFormatOf(playlist);
+  const char* const entry = format == PlaylistFormat::Plf || format == PlaylistFormat::None ? "line" : "entry";
   int missing = 0;
   qsizetype firstMissing = -1;
   for (qsizetype i = 0; i < paths.size(); ++i) {
     const QByteArray& path = paths[i];
     if (path.isEmpty() || path.contains('\0')) {
-      qCWarning(LogPlaylist, "%s: line %lld names no file", ForLog(playlist).constData(),
+      qCWarning(LogPlaylist, "%s: %s %lld names no file", ForLog(playlist).constData(), entry,
                 static_cast<long long>(i + 1));
       continue;
     }
@@ -65,14 +68,14 @@ void LogBrokenLines(const QByteArray& playlist, const QList<QByteArray>& paths) 
     if (missing++ == 0) firstMissing = i;
   }
   if (missing == 0) return;
-  qCWarning(LogPlaylist, "%s: %d line(s) name files that do not exist, the first line %lld: %s",
-            ForLog(playlist).constData(), missing, static_cast<long long>(firstMissing + 1),
+  qCWarning(LogPlaylist, "%s: %d %s(s) name files that do not exist, the first %s %lld: %s",
+            ForLog(playlist).constData(), missing, entry, entry, static_cast<long long>(firstMissing + 1),
             ForLog(paths[firstMissing]).constData());
 }
 
 // A playlist file read for loading: a file that cannot be opened is logged.
 PlaylistFileContent ReadForLoading(const QByteArray& path) {
-  PlaylistFileContent content = ReadPlaylistFile(path);
+  PlaylistFileContent content = ReadPlaylist(path);
   if (!content.opened) {
     qCWarning(LogPlaylist, "cannot open the playlist %s: %s", ForLog(path).constData(),
               WhyNotOpened(path).constData());

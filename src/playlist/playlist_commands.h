@@ -25,9 +25,9 @@ namespace zefo {
 // browser's starting folder and the folder scanned.
 extern QString LastFolder;
 
-// Replaces the playlist with the entries of a playlist file and selects
-// entry 0. A file that cannot be opened leaves the playlist empty, silently.
-// Playback is not touched.
+// Replaces the playlist with the entries of a playlist file of any format
+// (ReadPlaylist) and selects entry 0. A file that cannot be opened leaves
+// the playlist empty, silently. Playback is not touched.
 void LoadPlaylist(PlaylistModel& model, const QByteArray& path);
 void LoadPlaylist(PlaylistModel& model, const QString& path);
 
@@ -60,7 +60,7 @@ void ReceiveHandoff(PlaylistModel& model, PlaybackControl& playback, const QStri
 void ReceiveFile(PlaylistModel& model, PlaybackControl& playback, const QByteArray& path);
 
 // What a file system entry dropped on the player is to the playlist: a
-// folder, a playlist file (a name ending in ".plf"), an audio file (a name
+// folder, a playlist file (IsPlaylistPath), an audio file (a name
 // ending in one of MyExts), in any letter case; files must be regular files
 // or links to them. Anything else, a missing file too, is Other.
 enum class DroppedKind { Audio, Folder, Playlist, Other };

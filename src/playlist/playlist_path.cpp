@@ -3,6 +3,9 @@
 
 #include "playlist/playlist_path.h"
 
+#include <array>
+#include <utility>
+
 namespace zefo {
 
 namespace {
@@ -17,8 +20,21 @@ bool EndsWithCaseless(QByteArrayView path, QByteArrayView suffix) {
   return true;
 }
 
+constexpr std::array<std::pair<const char*, PlaylistFormat>, 4> kEndings = {{
+    {".plf", PlaylistFormat::Plf},
+    {".m3u", PlaylistFormat::M3u},
+    {".m3u8", PlaylistFormat::M3u8},
+    {".pls", PlaylistFormat::Pls},
+}};
+
 }  // namespace
 
-bool IsPlaylistPath(QByteArrayView path) { return EndsWithCaseless(path, ".plf"); }
+PlaylistFormat PlaylistFormatOf(QByteArrayView path) {
+  for (const auto& [ending, format] : kEndings)
+    if (EndsWithCaseless(path, ending)) return format;
+  return PlaylistFormat::None;
+}
+
+bool IsPlaylistPath(QByteArrayView path) { return PlaylistFormatOf(path) != PlaylistFormat::None; }
 
 }  // namespace zefo

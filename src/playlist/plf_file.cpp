@@ -62,6 +62,23 @@ int ReplaceWhole(const QByteArray& path, const QByteArray& text) {
   return error;
 }
 
+// Reads `fd` to its end in chunks given to `take`, which returns false to
+// stop early, and at most kMaxPlaylistFileBytes in all. Returns 0, or the
+// errno of a failed read (EFBIG for a file that grew past the bound).
+template <typename Take>
+int ReadBounded(int fd, Take take) {
+  QByteArray buffer(kReadChunk, Qt::Uninitialized);
+  qint64 total = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), static_cast<std::size_t>(buffer.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if ((total += got) > kMaxPlaylistFileBytes) return EFBIG;
+    if (!take(QByteArrayView(buffer.constData(), got))) return 0;
+  }
+}
+
 }  // namespace
 
 void PlfLineReader::Feed(QByteArrayView bytes) {
@@ -132,22 +149,24 @@ PlaylistFileContent ReadPlaylistFrom(int fd) {
   PlaylistFileContent content;
   content.opened = true;
   PlfLineReader reader;
-  QByteArray buffer(kReadChunk, Qt::Uninitialized);
-  qint64 total = 0;
-  while (!reader.Ended()) {
-    const ssize_t got = ::read(fd, buffer.data(), static_cast<std::size_t>(buffer.size()));
-    if (got < 0 && errno == EINTR) continue;
-    const int error = got < 0 ? errno : (total += got) > kMaxPlaylistFileBytes ? EFBIG : 0;
-    if (error != 0) {
-      content.errorCode = error;
-      content.paths = reader.FinishEndedLines();
-      return content;
-    }
-    if (got == 0) break;
-    reader.Feed(QByteArrayView(buffer.constData(), got));
-  }
-  content.paths = reader.Finish();
+  content.errorCode = ReadBounded(fd, [&](QByteArrayView chunk) {
+    reader.Feed(chunk);
+    return !reader.Ended();
+  });
+  content.paths = content.errorCode != 0 ? reader.FinishEndedLines() : reader.Finish();
   return content;
+}
+
+PlaylistFileBytes ReadPlaylistBytes(const QByteArray& path) {
+  PlaylistFileBytes file;
+  const Descriptor fd(OpenPlaylistFile(path));
+  if (fd.get() < 0) return file;
+  file.opened = true;
+  file.errorCode = ReadBounded(fd.get(), [&](QByteArrayView chunk) {
+    file.bytes.append(chunk);
+    return true;
+  });
+  return file;
 }
 
 bool FitsPlaylistLine(QByteArrayView path) {

@@ -66,6 +66,15 @@ PlaylistFileContent ReadPlaylistFile(const QByteArray& path);
 // unfinished last line is left out, since it may be a path cut short.
 PlaylistFileContent ReadPlaylistFrom(int fd);
 
+// The whole text of a playlist file that OpenPlaylistFile opens, for the
+// formats read at once; after a read failure, what was read before it.
+struct PlaylistFileBytes {
+  bool opened = false;
+  QByteArray bytes;
+  int errorCode = 0;
+};
+PlaylistFileBytes ReadPlaylistBytes(const QByteArray& path);
+
 // Whether `path` can stand in a playlist file as one line.
 bool FitsPlaylistLine(QByteArrayView path);
 

@@ -149,5 +149,27 @@ TEST(CommandLine, APipeOrADeviceNamedLikeAPlaylistIsLeftOutAtOnce) {
   }
 }
 
+TEST(CommandLine, AListOfAnotherPlayerIsHandedOverAsItsEntries) {
+  const UserFolders user = UserFolders::Make("m3u");
+  FakeFirstInstance running(user);
+  const QString dir = NewTempDir("lists");
+  const QByteArray d = QFile::encodeName(dir);
+  WriteFile(dir + "/road.m3u8", "#EXTM3U\n#EXTINF:1,One\nsub/one.mp3\nfile:///music/two%20b.ogg\n");
+  WriteFile(dir + "/radio.PLS", "[playlist]\nFile2=/music/b.mp3\nFile1=a.mp3\nFile3=http://radio.example/\n");
+  const struct {
+    QStringList args;
+    QByteArray handedOver;
+  } cases[] = {
+      {{dir + "/road.m3u8"}, d + "/sub/one.mp3\r\n/music/two b.ogg\r\n"},
+      {{dir + "/radio.PLS", "/music/c.wav"}, d + "/a.mp3\r\n/music/b.mp3\r\n/music/c.wav\r\n"},
+  };
+  for (const auto& c : cases) {
+    running.seen.clear();
+    const Ended run = RunToEnd(WithoutDisplay(user), c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(running.seen, QList<QByteArray>{c.handedOver}) << c.args.join(' ').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zefo::test

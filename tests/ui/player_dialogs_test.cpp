@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -102,7 +103,8 @@ TEST_F(PlayerFileDialogs, OpeningAListTakesANameWithoutItsExtensionAndOnlyAnExis
   const std::optional<QString> chosen = Answer([&] { return dialogs_.OpenPlaylist(dir_); },
                                                [&](QFileDialog& d) { Type(d, QStringLiteral("mix")); });
   ASSERT_TRUE(seen_.has_value());
-  EXPECT_EQ(seen_->filters, QStringList{QStringLiteral("Файлы списков (*.plf)")});
+  EXPECT_EQ(seen_->filters, (QStringList{QStringLiteral("Файлы списков (*.plf)"),
+                                         QStringLiteral("Списки других проигрывателей (*.m3u *.m3u8 *.pls)")}));
   EXPECT_EQ(seen_->suffix, QStringLiteral("plf"));
   EXPECT_EQ(seen_->mode, QFileDialog::ExistingFile);
   EXPECT_EQ(seen_->accept, QFileDialog::AcceptOpen);
@@ -116,6 +118,29 @@ TEST_F(PlayerFileDialogs, OpeningAListTakesANameWithoutItsExtensionAndOnlyAnExis
                                                 });
   EXPECT_TRUE(stayedOpen) << "a missing file is not taken";
   EXPECT_FALSE(missing.has_value());
+}
+
+TEST_F(PlayerFileDialogs, TheListsOfOtherPlayersAreOfferedByASecondFilter) {
+  for (const char* name : {"road.m3u8", "old.m3u", "radio.pls", "mix.plf", "song.mp3"})
+    test::WriteFile(dir_ + "/" + name, "/music/a.mp3\n");
+  QStringList shown;
+  const std::optional<QString> chosen = Answer([&] { return dialogs_.OpenPlaylist(dir_); }, [&](QFileDialog& d) {
+    d.selectNameFilter(QStringLiteral("Списки других проигрывателей (*.m3u *.m3u8 *.pls)"));
+    // What the dialog's list shows under that filter, once it has read the folder.
+    auto* view = d.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    const auto* proxy = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      shown.clear();
+      const QModelIndex folder = view->rootIndex();
+      for (int row = 0; row < proxy->rowCount(folder); ++row) shown << proxy->index(row, 0, folder).data().toString();
+      return shown.size() >= 3;
+    }));
+    Type(d, QStringLiteral("road.m3u8"));
+  });
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"old.m3u", "radio.pls", "road.m3u8"}));
+  EXPECT_EQ(chosen, dir_ + QStringLiteral("/road.m3u8"));
 }
 
 TEST_F(PlayerFileDialogs, AddingAFileOffersTheStreamTypesAndTakesMp3ByDefault) {

@@ -5,8 +5,8 @@
 #include "file_types/default_application.h"
 #include "file_types/file_type_names.h"
 #include "file_types/mimeapps_list.h"
+#include "file_types/trusted_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -63,18 +63,32 @@ bool FoundInSystem(const XdgDirs& dirs, const QString& relative) {
 // Writes `bytes` to `path` (mode 0644) unless it holds them already; true
 // when the file changed.
 bool WriteIfDifferent(const QString& path, const QByteArray& bytes) {
-  const FileContents old = ReadWholeFile(path);
+  const std::optional<QString> target = TrustedTarget(path);
+  if (!target) return false;
+  const FileContents old = ReadWholeFile(*target);
   if (old.status == FileContents::Status::Read && old.bytes == bytes) return false;
-  if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !ReplaceFileAtomically(path, bytes, nullptr)) {
+  if (!ReplaceTrustedFile(*target, bytes, 0644)) {
     qCWarning(LogDesktop, "cannot write %s", qPrintable(path));
     return false;
   }
-  ::chmod(QFile::encodeName(path).constData(), 0644);
   return true;
+}
+
+// Writes the user's desktop entry, unless `exePath` cannot be written into one.
+void WriteUserEntry(const XdgDirs& dirs, const QString& exePath) {
+  const QByteArray text = DesktopEntryText(exePath);
+  if (text.isEmpty()) {
+    qCWarning(LogDesktop, "no desktop entry for %s: a desktop entry cannot hold its control characters",
+              QFile::encodeName(exePath).toPercentEncoding("/").constData());
+    return;
+  }
+  WriteIfDifferent(UserEntryPath(dirs), text);
 }
 
 // Runs update-mime-database on the user's MIME folder and waits for it.
 void UpdateMimeDatabase(const QString& mimeDir) {
+  // It writes its caches by names of its own in the folder.
+  if (!TrustedTarget(mimeDir + QStringLiteral("/mime.cache"))) return;
   const QByteArray tool = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("update-mime-database")));
   if (tool.isEmpty()) return;
   const QByteArray dir = QFile::encodeName(mimeDir);
@@ -93,8 +107,16 @@ void UpdateMimeDatabase(const QString& mimeDir) {
 
 }  // namespace
 
+bool FitsDesktopEntry(const QString& exePath) {
+  if (exePath.isEmpty() || QString::fromUtf8(exePath.toUtf8()) != exePath) return false;
+  for (QChar c : exePath) {
+    if ((c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || c == QChar(0x7f)) return false;
+  }
+  return true;
+}
+
 QString ExecQuoted(const QString& exePath) {
-  static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+  static const QString kReserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
   bool quote = false;
   for (QChar c : exePath) quote = quote || kReserved.contains(c);
   QString program = exePath;
@@ -106,14 +128,19 @@ QString ExecQuoted(const QString& exePath) {
     }
     program = u'"' + program + u'"';
   }
-  // The value's own escapes come on top: a backslash is written twice, and
-  // a percent sign, which starts a field code, twice as well.
+  // The value's own escapes come on top: a backslash is written twice, a
+  // tab, line feed or carriage return as \t, \n or \r, so that the value
+  // stays on its line, and a percent sign, which starts a field code, twice.
   program.replace(u'\\', QStringLiteral("\\\\"));
+  program.replace(u'\t', QStringLiteral("\\t"));
+  program.replace(u'\n', QStringLiteral("\\n"));
+  program.replace(u'\r', QStringLiteral("\\r"));
   program.replace(u'%', QStringLiteral("%%"));
   return program;
 }
 
 QByteArray DesktopEntryText(const QString& exePath) {
+  if (!FitsDesktopEntry(exePath)) return {};
   QByteArray text = Resource(QStringLiteral("zefo.desktop.in"));
   text.replace("@ZEFO_EXEC@", ExecQuoted(exePath).toUtf8());
   return text;
@@ -137,20 +164,20 @@ void TidyDesktopEntry(const XdgDirs& dirs, const QString& exePath) {
   const QString program = ExistingProgram(ReadEntry(user));
   if (InstalledEntryStarts(dirs, exePath)) {
     if (!program.isEmpty() && SameProgram(program, exePath)) return;
-    if (QFile::remove(user))
+    if (RemoveTrustedFile(user))
       qCWarning(LogDesktop, "removed %s: it started %s instead of the installed Zefo", qPrintable(user),
                 program.isEmpty() ? "a program that is gone" : qPrintable(program));
     else
       qCWarning(LogDesktop, "cannot remove %s, which hides the installed Zefo", qPrintable(user));
   } else if (program.isEmpty()) {
-    WriteIfDifferent(user, DesktopEntryText(exePath));
+    WriteUserEntry(dirs, exePath);
   }
 }
 
 void EnsureDesktopFiles(const XdgDirs& dirs, const QString& exePath) {
   if (exePath.isEmpty()) return;
   TidyDesktopEntry(dirs, exePath);
-  if (!InstalledEntryStarts(dirs, exePath)) WriteIfDifferent(UserEntryPath(dirs), DesktopEntryText(exePath));
+  if (!InstalledEntryStarts(dirs, exePath)) WriteUserEntry(dirs, exePath);
 
   const QString package = QStringLiteral("mime/packages/") + kMimePackageName;
   if (!FoundInSystem(dirs, package) &&

@@ -13,11 +13,18 @@
 
 namespace zefo {
 
-// The desktop entry that starts `exePath` with the opened files.
+// True when `exePath` can be written into a desktop entry so that it reads
+// back as it is: text that UTF-8 holds, without control characters but for
+// tab, line feed and carriage return (which are escaped).
+bool FitsDesktopEntry(const QString& exePath);
+
+// The desktop entry that starts `exePath` with the opened files; empty when
+// the path does not fit into one.
 QByteArray DesktopEntryText(const QString& exePath);
 
 // `exePath` as the program of an Exec line: as it stands, or quoted with
-// its specials escaped when it holds a blank or another reserved character.
+// its specials escaped when it holds a blank or another reserved character;
+// on top, the escapes of a desktop entry's values.
 QString ExecQuoted(const QString& exePath);
 
 // The MIME types the desktop entry declares, in its order.
@@ -27,8 +34,9 @@ QStringList DesktopEntryMimeTypes();
 // entry, one in the system's data folders, starts `exePath`; installs the
 // MIME package into the user's MIME database (and updates it) unless a
 // system data folder has it; puts the icon into the user's hicolor theme
-// unless a data folder has it. Failures are silent: the desktop then simply
-// goes without.
+// unless a data folder has it. Each file is written only where no other user
+// can have a hand in it (see TrustedTarget). Failures are silent but for a
+// log line: the desktop then simply goes without.
 void EnsureDesktopFiles(const XdgDirs& dirs, const QString& exePath);
 
 // The user's own zefo.desktop shadows the installed one of the same name.

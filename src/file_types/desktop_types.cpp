@@ -8,10 +8,9 @@
 #include "file_types/file_type_names.h"
 #include "file_types/mimeapps_list.h"
 #include "file_types/root_switch.h"
+#include "file_types/trusted_files.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <optional>
 #include <ranges>
@@ -113,19 +112,19 @@ void ForgetRemoved(const GroupRecord& record, const MimeAppsList::Removal& remov
 
 // The user's list as it is now, with what replacing it needs.
 struct UserList {
-  QString path;  // the file written: the target of a symbolic link
+  QString path;  // the file written: where the user's own links lead
   FileContents contents;
-  std::optional<MimeAppsList> list;
+  std::optional<MimeAppsList> list;  // nothing: the list is not to be written
 
   bool Missing() const { return contents.status == FileContents::Status::Missing; }
 };
 
 UserList ReadUserList(const XdgDirs& dirs) {
   UserList user;
-  const QString link = dirs.UserMimeAppsList();
-  const QString target = QFileInfo(link).isSymLink() ? QFileInfo(link).symLinkTarget() : link;
-  user.path = target;
-  user.contents = ReadWholeFile(target);
+  const std::optional<QString> target = TrustedTarget(dirs.UserMimeAppsList());
+  if (!target) return user;
+  user.path = *target;
+  user.contents = ReadWholeFile(user.path);
   if (user.Missing()) user.list = MimeAppsList();
   if (user.contents.status == FileContents::Status::Read) user.list = MimeAppsList::Parse(user.contents.bytes);
   return user;
@@ -134,6 +133,7 @@ UserList ReadUserList(const XdgDirs& dirs) {
 // Replaces the list, unless another program changed it since it was read.
 bool WriteUserList(const UserList& user, const QByteArray& bytes) {
   const bool existed = user.contents.status == FileContents::Status::Read;
+  if (existed && bytes == user.contents.bytes) return true;
   const std::optional<FileIdentity> now = IdentityOf(user.path);
   if (existed ? (!now || !(*now == user.contents.identity)) : now.has_value()) {
     qCWarning(LogDesktop, "%s was changed by another program since Zefo read it; left as it is", qPrintable(user.path));
@@ -141,18 +141,17 @@ bool WriteUserList(const UserList& user, const QByteArray& bytes) {
   }
   struct stat st {};
   const bool haveMode = existed && ::stat(QFile::encodeName(user.path).constData(), &st) == 0;
-  if (!QDir().mkpath(QFileInfo(user.path).absolutePath()) || !ReplaceFileAtomically(user.path, bytes, nullptr)) {
+  if (!ReplaceTrustedFile(user.path, bytes, haveMode ? (st.st_mode & 07777) : 0644)) {
     qCWarning(LogDesktop, "cannot write %s; the file types stay as they were", qPrintable(user.path));
     return false;
   }
-  ::chmod(QFile::encodeName(user.path).constData(), haveMode ? (st.st_mode & 07777) : 0644);
   return true;
 }
 
 bool RemoveUserList(const UserList& user) {
   const std::optional<FileIdentity> now = IdentityOf(user.path);
   if (!now || !(*now == user.contents.identity)) return false;
-  return QFile::remove(user.path);
+  return RemoveTrustedFile(user.path);
 }
 
 // Writes the list, or removes it when Zefo made it and it is empty again.
@@ -227,14 +226,17 @@ void DesktopTypes::TakeOverOne(const QString& mimeType) const {
   MimeAppsList::Added added;
   bool ok = true;
   if (!taken) {
-    // What stood there before is kept first: a store that cannot keep it
-    // leaves the list alone. An entry of Zefo's own with no record has
-    // nothing behind it to restore.
-    const QString kept = before && !NamesZefo(before) ? QString::fromUtf8(*before) : QString();
+    // The line as it stands is kept first: a store that cannot keep it
+    // leaves the list alone. Zefo goes first in it, the user's other
+    // choices after it; a line that names Zefo first already stays.
+    const QString kept = before ? QString::fromUtf8(*before) : QString();
     if (kept.size() > kMaxRegText) return;
     if (!MakeRegKey(key) || !WriteRegStr(key, QString(), kept)) return;
-    added = user.list->SetEntry(MimeAppsList::kDefaultGroup, type, ZefoEntry(mimeType));
-    ok = KeepAdded(kDefaultRecord, added);
+    if (!NamesZefo(before)) {
+      added = user.list->SetEntry(MimeAppsList::kDefaultGroup, type,
+                                  before ? WithAppFirst(*before, ZefoId()) : ZefoEntry(mimeType));
+      ok = KeepAdded(kDefaultRecord, added);
+    }
   }
   if (ok && user.Missing()) ok = MakeRegKey(kRecordsKey) && WriteRegStr(kRecordsKey, kCreatedFileValue, BoolToStr01(true));
   if (ok && StoreUserList(user)) {
@@ -260,16 +262,24 @@ void DesktopTypes::GiveBackOne(const QString& mimeType) const {
   }
   if (!user.list) return;
   const QByteArray type = mimeType.toUtf8();
-  if (!NamesZefo(user.list->Entry(MimeAppsList::kDefaultGroup, type))) {
+  const std::optional<QByteArray> entry = user.list->Entry(MimeAppsList::kDefaultGroup, type);
+  if (!NamesZefo(entry)) {
     // Another program has taken the type since: it stays its.
     DeleteRegKey(key);
     return;
   }
 
+  // The line comes back as it was while it is what Zefo made of it. Where
+  // Zefo was first already, or the line has changed since, Zefo leaves it
+  // and the user's other choices stay.
+  const QByteArray& now = *entry;
   const QByteArray kept = ReadRegStr(key, QString()).toUtf8();
   MimeAppsList::Removal removal;
-  if (!kept.isEmpty() && EntryKey(kept) == type)
+  const QByteArray without = WithoutApp(now, ZefoId());
+  if (!kept.isEmpty() && EntryKey(kept) == type && !NamesZefo(kept) && now == WithAppFirst(kept, ZefoId()))
     user.list->SetEntry(MimeAppsList::kDefaultGroup, type, kept);
+  else if (!ListedApps(EntryValue(without)).isEmpty())
+    user.list->SetEntry(MimeAppsList::kDefaultGroup, type, without);
   else
     removal = RemoveOwnEntry(*user.list, kDefaultRecord, type);
   if (!StoreUserList(user)) return;

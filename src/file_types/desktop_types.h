@@ -14,8 +14,15 @@
 // that cannot be written, or a store that cannot keep the old entry leaves
 // the list untouched; the store's keys are written first and taken back when
 // the list cannot be replaced. The list is replaced as a whole (a temporary
-// file renamed over it), through a symbolic link to the file it points at,
-// and keeps its permissions.
+// file renamed over it) and keeps its permissions; a symbolic link of the
+// user's own leads to the file that is replaced, and a list that another
+// user could have a hand in is left alone (see TrustedTarget).
+//
+// Taking a type over puts Zefo first in the type's line and keeps the
+// user's other choices behind it; a line that names Zefo first already
+// stays as it is. Giving it back restores the line byte for byte while it
+// is what Zefo made of it; otherwise (Zefo was first already, or the line
+// changed since) Zefo is taken out of it and the rest stays.
 //
 // Each call switches CurRoot to ClassesRoot and back.
 

@@ -30,6 +30,15 @@ QList<QByteArray> SplitLines(const QByteArray& bytes) {
   return lines;
 }
 
+// A list value without the items that name `app`, the others as they stand.
+QByteArray ValueWithout(const QByteArray& value, const QByteArray& app) {
+  QList<QByteArray> items;
+  for (const QByteArray& item : value.split(';')) {
+    if (item.trimmed() != app) items.append(item);
+  }
+  return items.join(';');
+}
+
 }  // namespace
 
 std::optional<QByteArray> GroupHeaderName(const QByteArray& line) {
@@ -63,6 +72,20 @@ QList<QByteArray> ListedApps(const QByteArray& value) {
 QByteArray FirstListedApp(const QByteArray& value) {
   const qsizetype end = value.indexOf(';');
   return value.left(end < 0 ? value.size() : end).trimmed();
+}
+
+QByteArray WithAppFirst(const QByteArray& line, const QByteArray& app) {
+  const qsizetype value = line.indexOf('=') + 1;
+  qsizetype start = value;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  QByteArray rest = ValueWithout(line.mid(start), app);
+  if (ListedApps(rest).isEmpty()) rest.clear();
+  return line.left(start) + app + ';' + rest;
+}
+
+QByteArray WithoutApp(const QByteArray& line, const QByteArray& app) {
+  const qsizetype value = line.indexOf('=') + 1;
+  return line.left(value) + ValueWithout(line.mid(value), app);
 }
 
 std::optional<MimeAppsList> MimeAppsList::Parse(const QByteArray& bytes) {

@@ -79,5 +79,10 @@ QByteArray EntryValue(const QByteArray& line);
 QList<QByteArray> ListedApps(const QByteArray& value);
 // The first of them; "" when there is none.
 QByteArray FirstListedApp(const QByteArray& value);
+// A "key=value" list line with `app` first in its value and nowhere else;
+// the rest of the value as it was, blanks included.
+QByteArray WithAppFirst(const QByteArray& line, const QByteArray& app);
+// The line with `app` nowhere in its value, the rest as it was.
+QByteArray WithoutApp(const QByteArray& line, const QByteArray& app);
 
 }  // namespace zefo

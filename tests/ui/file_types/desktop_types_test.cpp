@@ -154,7 +154,7 @@ TEST(DesktopTypes, AListThatIsASymbolicLinkStaysOne) {
   const DesktopTypes types(desktop.Dirs());
   types.TakeOver("audio/mpeg");
   EXPECT_TRUE(QFileInfo(desktop.UserList()).isSymLink());
-  EXPECT_EQ(ReadFile(target), "[Default Applications]\naudio/mpeg=zefo.desktop;\n");
+  EXPECT_EQ(ReadFile(target), "[Default Applications]\naudio/mpeg=zefo.desktop;vlc.desktop;\n");
   EXPECT_EQ(desktop.XdgMimeDefault("audio/mpeg"), "zefo.desktop");
   types.GiveBack("audio/mpeg");
   EXPECT_TRUE(QFileInfo(desktop.UserList()).isSymLink());

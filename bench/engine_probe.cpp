@@ -80,6 +80,7 @@ BENCHMARK_CAPTURE(BM_ProbeFile, mp3_mono_22k_3s, "mono_22k_3s.mp3");
 BENCHMARK_CAPTURE(BM_ProbeFile, mp2_5s, "layer2_5s.mp2");
 BENCHMARK_CAPTURE(BM_ProbeFile, ogg_5s, "tone_5s.ogg");
 BENCHMARK_CAPTURE(BM_ProbeFile, ogg_mono_22k_3s, "mono_22k_3s.ogg");
+BENCHMARK_CAPTURE(BM_ProbeFile, ogg_60s, "tone_60s.ogg");
 BENCHMARK_CAPTURE(BM_ProbeFile, wav_5s, "tone_44k_stereo_16_5s.wav");
 BENCHMARK_CAPTURE(BM_ProbeFile, flac_5s, "tone_5s.flac");
 BENCHMARK_CAPTURE(BM_ProbeFile, opus_5s, "tone_5s.opus");

@@ -18,24 +18,19 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <vector>
 
 namespace zefo::engine {
 namespace {
 
 constexpr std::size_t kPageHeaderBytes = 27;
-constexpr std::size_t kLargestPage = kPageHeaderBytes + 255 + 255 * 255;
-// Where the last page is looked for: a first stretch that holds it in
-// nearly every file, then the most that can hold a whole page.
-constexpr std::size_t kTailBytes = 8 * 1024;
 // The decoder trusts no length that promises more than this per byte.
 constexpr std::uint64_t kMostFramesPerByte = 4096;
 constexpr std::size_t kKeptSetups = 16;
 // Pages looked through for the first one that ends an audio packet.
 constexpr int kMostLeadingPages = 64;
 
-// Ogg's CRC-32 (polynomial 0x04c11db7, not reflected), eight bytes a step.
+// Ogg's CRC-32 (polynomial 0x04c11db7, not reflected), sixteen bytes a step.
 class OggCrc {
  public:
   OggCrc() {
@@ -50,19 +45,19 @@ class OggCrc {
   }
 
   std::uint32_t Of(const unsigned char* bytes, std::size_t size, std::uint32_t crc = 0) const {
-    for (; size >= 8; bytes += 8, size -= 8) {
+    for (; size >= 16; bytes += 16, size -= 16) {
       const std::uint32_t high = crc ^ ((std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
                                         (std::uint32_t{bytes[2]} << 8) | bytes[3]);
-      crc = table_[7][high >> 24] ^ table_[6][(high >> 16) & 0xFF] ^ table_[5][(high >> 8) & 0xFF] ^
-            table_[4][high & 0xFF] ^ table_[3][bytes[4]] ^ table_[2][bytes[5]] ^ table_[1][bytes[6]] ^
-            table_[0][bytes[7]];
+      crc = table_[15][high >> 24] ^ table_[14][(high >> 16) & 0xFF] ^ table_[13][(high >> 8) & 0xFF] ^
+            table_[12][high & 0xFF];
+      for (std::size_t i = 4; i < 16; ++i) crc ^= table_[15 - i][bytes[i]];
     }
     for (; size > 0; ++bytes, --size) crc = (crc << 8) ^ table_[0][((crc >> 24) ^ *bytes) & 0xFF];
     return crc;
   }
 
  private:
-  std::array<std::array<std::uint32_t, 256>, 8> table_{};
+  std::array<std::array<std::uint32_t, 256>, 16> table_{};
 };
 
 const OggCrc& Crc() {
@@ -76,6 +71,7 @@ std::uint32_t Little32(const unsigned char* b) {
 
 // One whole page whose checksum holds, as libogg takes it.
 struct Page {
+  std::uint8_t version = 0;
   bool continued = false;
   bool first = false;
   bool last = false;
@@ -88,9 +84,10 @@ struct Page {
   std::size_t size = 0;  // header and body
 };
 
-// The page at the start of `bytes` (of which `available` can be read).
+// The page at the start of `bytes` (of which `available` can be read), as
+// libogg's sync takes it: the stream structure version is not looked at.
 std::optional<Page> ParsePage(const unsigned char* bytes, std::size_t available) {
-  if (available < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0 || bytes[4] != 0) return std::nullopt;
+  if (available < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return std::nullopt;
   Page page;
   page.segments = bytes[26];
   const std::size_t headerBytes = kPageHeaderBytes + static_cast<std::size_t>(page.segments);
@@ -105,6 +102,7 @@ std::optional<Page> ParsePage(const unsigned char* bytes, std::size_t available)
   std::uint32_t crc = Crc().Of(header, kPageHeaderBytes);
   crc = Crc().Of(bytes + kPageHeaderBytes, page.size - kPageHeaderBytes, crc);
   if (crc != Little32(bytes + 22)) return std::nullopt;
+  page.version = bytes[4];
   page.continued = (bytes[5] & 0x01) != 0;
   page.first = (bytes[5] & 0x02) != 0;
   page.last = (bytes[5] & 0x04) != 0;
@@ -146,7 +144,10 @@ class PageReader {
       for (std::size_t i = kPageHeaderBytes; i < headerBytes && i < head_.size(); ++i) size += head_[i];
       if (size > head_.size() && ReadAt(source_, at_, size, head_)) page = ParsePage(head_.data(), head_.size());
     }
-    if (page) at_ += page->size;
+    if (!page) return std::nullopt;
+    at_ += page->size;
+    // The stream layer takes no other version.
+    if (page->version != 0) return std::nullopt;
     return page;
   }
 
@@ -280,18 +281,35 @@ SetupCache& Setups() {
   return *cache;
 }
 
-// The last whole page of the file whose checksum holds.
+// The page vorbisfile takes for the file's last: it reads the file's last
+// 64 KB (then 128 KB, and so on) forward as libogg's sync does (a capture
+// pattern whose page does not fit ends the search, one whose checksum fails
+// is passed by one byte, a whole page by its size) and keeps the last page.
 std::optional<Page> LastPage(ByteSource& source, std::vector<unsigned char>& tail) {
+  constexpr std::uint64_t kChunk = 64 * 1024;
   const std::uint64_t size = source.Size();
-  for (const std::size_t stretch : {kTailBytes, 2 * kLargestPage}) {
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(size, stretch));
-    if (!ReadAt(source, size - length, length, tail) || tail.size() != length) return std::nullopt;
-    // From the last place a page could begin, backwards.
-    const std::string_view text(reinterpret_cast<const char*>(tail.data()), tail.size());
-    for (std::size_t at = text.rfind("OggS"); at != std::string_view::npos; at = at > 0 ? text.rfind("OggS", at - 1) : std::string_view::npos) {
-      if (std::optional<Page> page = ParsePage(tail.data() + at, length - at)) return page;
+  for (std::uint64_t begin = size; begin > 0;) {
+    begin = begin > kChunk ? begin - kChunk : 0;
+    const auto length = static_cast<std::size_t>(size - begin);
+    if (!ReadAt(source, begin, length, tail) || tail.size() != length) return std::nullopt;
+    std::optional<Page> last;
+    for (std::size_t at = 0; length - at >= kPageHeaderBytes;) {
+      if (std::memcmp(tail.data() + at, "OggS", 4) == 0) {
+        const std::size_t headerBytes = kPageHeaderBytes + tail[at + 26];
+        if (length - at < headerBytes) break;
+        std::size_t pageBytes = headerBytes;
+        for (std::size_t i = kPageHeaderBytes; i < headerBytes; ++i) pageBytes += tail[at + i];
+        if (length - at < pageBytes) break;
+        if (const std::optional<Page> page = ParsePage(tail.data() + at, length - at)) {
+          last = page;
+          at += page->size;
+          continue;
+        }
+      }
+      const void* next = std::memchr(tail.data() + at + 1, 'O', length - at - 1);
+      at = next == nullptr ? length : static_cast<std::size_t>(static_cast<const unsigned char*>(next) - tail.data());
     }
-    if (length == size) break;
+    if (last) return last;
   }
   return std::nullopt;
 }

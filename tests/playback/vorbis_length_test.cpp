@@ -174,6 +174,14 @@ TEST_F(VorbisLengthTest, OtherShapesAreLeftToTheDecoderOrMeasuredAlike) {
   QByteArray last = tone;
   last[tone.size() - 10] ^= 0x01;
   ExpectLength(Write("damaged_last.ogg", last), true);
+  // A capture pattern before the last page whose page would run past the
+  // end: vorbisfile's search from the end stops there, so the page before
+  // it dates the end.
+  QByteArray stuck = pages.mid(0, pages.size() - 1).join();
+  stuck += QByteArray("OggS\0\0", 6) + QByteArray(20, '\0') + char(255);
+  stuck += pages.back();
+  ExpectLength(Write("stuck_capture.ogg", stuck), true);
+  EXPECT_LT(StreamSeconds(dir_ + "/stuck_capture.ogg"), StreamSeconds(test::Fixture("tone_5s.ogg")));
   // Pages out of sequence after the headers.
   QList<QByteArray> swapped = pages;
   swapped.swapItemsAt(2, 3);

@@ -50,4 +50,65 @@ flac --totally-silent --no-padding --no-seektable -o engine/tone8.flac engine/to
 opusenc --quiet engine/tone.wav engine/tone.opus
 opusenc --quiet --framesize 5 engine/tone16k.wav engine/tone16k.opus
 cat engine/tone.opus engine/tone16k.opus > engine/chained.opus
+
+# ID3v2 bodies, after two bytes that choose the version (0: 2.2, 1: 2.3,
+# 2: 2.4) and the header's flags; Vorbis comment blocks, after a byte that
+# chooses the Ogg page size; Ogg Vorbis files for the length from the pages.
+mkdir -p id3v2 vorbis_comment vorbis_length
+python3 - <<'PY'
+import struct
+
+def syncsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+def unsync(b):
+    return b.replace(b'\xff', b'\xff\x00')
+
+def text(encoding, s):
+    if encoding == 0: return bytes([0]) + s.encode('cp1251')
+    if encoding == 1: return bytes([1]) + s.encode('utf-16')
+    if encoding == 2: return bytes([2]) + s.encode('utf-16-be')
+    return bytes([3]) + s.encode('utf-8')
+
+def frame(version, fid, data, flags=0):
+    if version == 2: return fid + struct.pack('>I', len(data))[1:] + data
+    size = syncsafe(len(data)) if version == 4 else struct.pack('>I', len(data))
+    return fid + size + struct.pack('>H', flags) + data
+
+def seed(name, version, flags, body):
+    with open('id3v2/' + name, 'wb') as f:
+        f.write(bytes([version - 2, flags]) + body)
+
+seed('v22_latin1', 2, 0, frame(2, b'TT2', text(0, 'Группа крови')) + frame(2, b'TP1', text(0, 'Кино')) +
+     frame(2, b'TCO', text(0, '(17)')))
+seed('v23_utf16', 3, 0, frame(3, b'TIT2', text(1, 'Группа крови')) + frame(3, b'TPE1', text(1, 'Кино')) +
+     frame(3, b'COMM', bytes([1]) + b'rus' + b'\xff\xfe\0\0' + 'Запись'.encode('utf-16')) +
+     frame(3, b'TYER', text(0, '1988')) + bytes(20))
+seed('v23_unsync_ext', 3, 0xC0, unsync(struct.pack('>IHI', 6, 0, 0) + frame(3, b'TIT2', text(1, 'моя')) +
+     frame(3, b'TPE1', text(0, 'я'))))
+dli = text(3, 'Группа крови')
+seed('v24_utf8_flags', 4, 0, frame(4, b'TIT2', b'\x07' + syncsafe(len(dli)) + dli, 0x0041) +
+     frame(4, b'TPE1', text(3, 'Первый') + b'\0' + 'Второй'.encode()) + frame(4, b'TDRC', text(3, '1988-01-05')) +
+     frame(4, b'TCON', text(3, '17') + b'\0' + b'Rock') + frame(4, b'TALB', text(2, 'Альбом')))
+seed('v24_unsync_ext', 4, 0xC0, syncsafe(6) + b'\x01\x00' + frame(4, b'TIT2', unsync(text(1, 'я')), 0x0002) +
+     frame(4, b'COMM', unsync(bytes([1]) + b'eng' + 'iTunNORM'.encode('utf-16') + b'\0\0' + 'x'.encode('utf-16')), 0x0002))
+
+def comments(fields, vendor=b'Lavf'):
+    out = struct.pack('<I', len(vendor)) + vendor + struct.pack('<I', len(fields))
+    for field in fields:
+        out += struct.pack('<I', len(field)) + field
+    return out
+
+def comment_seed(name, pages, fields):
+    with open('vorbis_comment/' + name, 'wb') as f:
+        f.write(bytes([pages]) + comments(fields))
+
+comment_seed('plain', 3, ['ARTIST=Аквариум'.encode(), 'TITLE=Город золотой'.encode(), b'ALBUM=A', b'DATE=1986-06-01',
+                          b'GENRE=Rock', b'COMMENT=x', b'TRACKNUMBER=3'])
+comment_seed('several', 0, [b'artist=One', b'Artist=Two', b'title=T', b'YEAR=1999', b'DESCRIPTION=d'])
+comment_seed('large_field', 7, [b'METADATA_BLOCK_PICTURE=' + bytes(2000), b'TITLE=after'])
+PY
+oggenc -Q -q -1 -o vorbis_length/tone.ogg engine/tone.wav
+oggenc -Q -q 2 -o vorbis_length/tone16k.ogg engine/tone16k.wav
+cat vorbis_length/tone.ogg vorbis_length/tone16k.ogg > vorbis_length/chained.ogg
 touch .made

@@ -9,7 +9,7 @@ runs=${2:?usage: run.sh BUILD_DIR RUNS}
 shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for name in plf m3u_pls settings id3v1 engine; do
+for name in plf m3u_pls settings id3v1 id3v2 vorbis_comment vorbis_length engine; do
   mkdir "$work/$name"
   cp -r "$build/fuzz/seeds/$name/." "$work/$name/"
   echo "fuzz_$name: $runs inputs"

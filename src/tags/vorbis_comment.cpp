@@ -45,6 +45,7 @@ class RangeStream final : public ByteStream {
 
   bool Read(char* out, off_t size) override {
     if (size > end_ - at_) return false;
+    if (size == 0) return true;
     const QByteArrayView bytes = file_.Read(at_, size);
     if (bytes.size() < size) return false;
     std::memcpy(out, bytes.data(), static_cast<std::size_t>(size));
@@ -124,7 +125,11 @@ class OggPacketStream final : public ByteStream {
 
   bool Read(char* out, off_t size) override {
     while (size > 0) {
-      if (left_ == 0 && !NextSegmentOfPacket()) return false;
+      if (left_ == 0) {
+        // An empty last segment ends the packet on the next round.
+        if (!NextSegmentOfPacket()) return false;
+        continue;
+      }
       const off_t run = std::min(size, left_);
       const QByteArrayView bytes = file_.Read(at_, run);
       if (bytes.size() < run) return false;
@@ -139,7 +144,10 @@ class OggPacketStream final : public ByteStream {
 
   bool Skip(off_t size) override {
     while (size > 0) {
-      if (left_ == 0 && !NextSegmentOfPacket()) return false;
+      if (left_ == 0) {
+        if (!NextSegmentOfPacket()) return false;
+        continue;
+      }
       const off_t run = std::min(size, left_);
       size -= run;
       at_ += run;

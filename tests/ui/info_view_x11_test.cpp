@@ -6,7 +6,6 @@
 #include "player_x_session.h"
 #include "taginfo/info_line.h"
 #include "taginfo/info_view_paint.h"
-#include "paint_counter.h"
 #include "test_env.h"
 #include "widgets/info_view.h"
 #include "x11/x11_connection.h"
@@ -41,16 +40,36 @@ QByteArray TaggedFile() {
   return QFile::encodeName(path);
 }
 
-// Counts the exposures of a window: the X server asking for its pixels again.
-class ExposeCounter : public QObject {
+// What the strip went through, watching the strip and its QWindow: the X
+// server asking the window for its pixels again (an exposure, which may come
+// more than once after showing), and the strip's paints, each either the
+// answer to an exposure or one that nobody asked for.
+class StripEvents : public QObject {
  public:
-  int count = 0;
+  void Watch(QWidget& strip) {
+    strip.installEventFilter(this);
+    strip.windowHandle()->installEventFilter(this);
+  }
+
+  int exposures = 0;
+  int unaskedPaints = 0;
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Expose) ++count;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      ++exposures;
+      exposureAnswered_ = false;
+    } else if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      if (exposures > 0 && !exposureAnswered_)
+        exposureAnswered_ = true;
+      else
+        ++unaskedPaints;
+    }
     return false;
   }
+
+ private:
+  bool exposureAnswered_ = false;  // painted since the last exposure
 };
 
 class InfoViewX11Test : public ::testing::Test {
@@ -82,8 +101,11 @@ class InfoViewX11Test : public ::testing::Test {
     window_->move(0, 0);
     line_.BuildInfoText(TaggedFile(), 225);
     window_->show();
+    events_.Watch(*view_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Differences(WindowPixels(), PlainDrawing()) == 0; }, 10000))
+    // The tests begin once the strip's own window is shown and shows the text.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return events_.exposures > 0 && Differences(WindowPixels(), PlainDrawing()) == 0; }, 10000))
         << "the strip never showed its text";
   }
 
@@ -132,6 +154,7 @@ class InfoViewX11Test : public ::testing::Test {
   std::unique_ptr<QWidget> window_;
   QLabel* sibling_ = nullptr;
   InfoView* view_ = nullptr;
+  StripEvents events_;
 };
 
 std::unique_ptr<test::XSession> InfoViewX11Test::session_;
@@ -140,14 +163,13 @@ std::unique_ptr<QApplication> InfoViewX11Test::app_;
 TEST_F(InfoViewX11Test, StepsGoStraightToTheStripsOwnWindow) {
   EXPECT_NE(view_->internalWinId(), 0u);
   EXPECT_EQ(sibling_->internalWinId(), 0u) << "the widgets beside the strip keep the window's backing store";
-  test::PaintCounter paints;
-  view_->installEventFilter(&paints);
+  const int unaskedBefore = events_.unaskedPaints;
   for (int step = 0; step < 12; ++step) {
     line_.IsPlayingScrollerTimer();
     QCoreApplication::processEvents();
     EXPECT_EQ(Differences(WindowPixels(), PlainDrawing()), 0) << "step " << step;
   }
-  EXPECT_EQ(paints.paints, 0);
+  EXPECT_EQ(events_.unaskedPaints, unaskedBefore) << "a step painted the strip";
 }
 
 TEST_F(InfoViewX11Test, ACoveredStripShowsTheCurrentTextAgain) {
@@ -160,10 +182,10 @@ TEST_F(InfoViewX11Test, ACoveredStripShowsTheCurrentTextAgain) {
   cover.setGeometry(window_->geometry());
   cover.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
-  ExposeCounter exposes;
-  view_->windowHandle()->installEventFilter(&exposes);
+  const int exposures = events_.exposures;
   cover.hide();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return exposes.count > 0; }, 10000)) << "the strip was not asked to show again";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return events_.exposures > exposures; }, 10000))
+      << "the strip was not asked to show again";
   int differences = -1;
   EXPECT_TRUE(QTest::qWaitFor([&] { return (differences = Differences(WindowPixels(), PlainDrawing())) == 0; }, 5000))
       << differences << " pixels differ";

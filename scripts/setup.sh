@@ -37,6 +37,8 @@ if [ "$purpose" = test ]; then
     openbox
     # a private session bus and an MPRIS client for the media controls
     dbus playerctl
+    # the accessibility bus and the library screen readers read it with
+    at-spi2-core python3-pyatspi
   )
 fi
 

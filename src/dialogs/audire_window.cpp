@@ -1,5 +1,6 @@
 #include "dialogs/audire_window.h"
 
+#include "dialogs/dialog_control_texts.h"
 #include "widgets/design_font.h"
 #include "widgets/named.h"
 #include "widgets/pictures.h"
@@ -53,6 +54,8 @@ TAudire::TAudire(QWidget* parent)
   OK = Named(new QPushButton(QStringLiteral("Настройка завершена."), this), "OK");
   OK->setGeometry(70, 90, 166, 31);
   connect(OK, &QPushButton::clicked, this, &TAudire::OKClick);
+  ApplyAccessibleTexts(*this, AudireControlTexts());
+  ApplyTabOrder(*this, AudireTabOrder());
 
   CentreOnScreen(*this);
 }

@@ -12,6 +12,7 @@
 #include "dialogs/credits.h"
 #include "widgets/design_font.h"
 #include "dialogs/desktop_opener.h"
+#include "dialogs/dialog_control_texts.h"
 #include "widgets/named.h"
 #include "widgets/pictures.h"
 #include "dialogs/player_window_port.h"
@@ -19,6 +20,7 @@
 #include "dialogs/playlist_visibility.h"
 #include "dialogs/read_me.h"
 #include "widgets/screen_centre.h"
+#include "widgets/slider_reading.h"
 #include "dialogs/zefo_file_types.h"
 
 #include <QCheckBox>
@@ -113,6 +115,10 @@ TOpt::TOpt(QWidget* parent)
   Helper = Named(new QPushButton(QStringLiteral("Прочитай меня..."), this), "Helper");
   Helper->setGeometry(265, 225, 146, 26);
   Helper->setAutoDefault(false);
+
+  ApplyAccessibleTexts(*this, OptControlTexts());
+  ApplyTabOrder(*this, OptTabOrder());
+  SetSliderReading(*BASSBuf, {false, BufferWords});
 
   Connect();
   FormCreate();

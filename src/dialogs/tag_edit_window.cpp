@@ -1,5 +1,6 @@
 #include "dialogs/tag_edit_window.h"
 
+#include "dialogs/dialog_control_texts.h"
 #include "settings/conversions.h"
 #include "settings/message_box.h"
 #include "widgets/design_font.h"
@@ -9,6 +10,7 @@
 #include "widgets/screen_centre.h"
 #include "widgets/show_in_front.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,13 +69,11 @@ TTagEdit::TTagEdit(QWidget* parent)
   CancelEdit = Named(new QPushButton(QStringLiteral("Отменить"), this), "CancelEdit");
   CancelEdit->setGeometry(170, 220, 116, 26);
 
-  setTabOrder(idTitle, idArtist);
-  setTabOrder(idArtist, idAlbum);
-  setTabOrder(idAlbum, idGenre);
-  setTabOrder(idGenre, idComment);
-  setTabOrder(idComment, CancelEdit);
-  setTabOrder(CancelEdit, Agree);
-  setTabOrder(Agree, idYear);
+  idYearLabel->setBuddy(idYear);
+  idGenreLabel->setBuddy(idGenre);
+  Named(idGenre->view(), "idGenreList");
+  ApplyAccessibleTexts(*this, TagEditControlTexts());
+  ApplyTabOrder(*this, TagEditTabOrder());
 
   connect(Agree, &QPushButton::clicked, this, [this] { RunGuarded([this] { AgreeClick(); }); });
   connect(CancelEdit, &QPushButton::clicked, this, &TTagEdit::CancelEditClick);

@@ -1,5 +1,8 @@
 #include "player/player_actions.h"
 
+#include "player/player_control_texts.h"
+#include "widgets/action_accessible.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -84,6 +87,7 @@ void PlayerActions::BuildToolBar(QToolBar* bar) {
   bar->setObjectName(QStringLiteral("Toolz"));
   bar->setIconSize(QSize(16, 16));
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  QToolButton* last = nullptr;
   for (const ToolButtonRow& row : ToolBarTable()) {
     if (row.IsSeparator()) {
       bar->addSeparator();
@@ -93,6 +97,7 @@ void PlayerActions::BuildToolBar(QToolBar* bar) {
     auto* action = new QAction(bar);
     action->setObjectName(row.name);
     action->setIcon(Image(row.image));
+    SetActionAccessibleName(*action, row.caption);
     const PlayerCommand cmd = row.command;
     connect(action, &QAction::triggered, this, [this, cmd] { emit command(cmd); });
     bar->addAction(action);
@@ -101,8 +106,17 @@ void PlayerActions::BuildToolBar(QToolBar* bar) {
       button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
       button->setAutoRaise(true);
       button->setFocusPolicy(Qt::TabFocus);
+      button->setAccessibleName(row.caption);
+      button->setAccessibleDescription(row.description);
+      buttons_.insert(row.name, button);
+      last = button;
     }
     actions_.insert(row.name, action);
+  }
+  // The button for the buttons that do not fit: Tab reaches it after them.
+  if (auto* more = bar->findChild<QToolButton*>(QLatin1String(kToolBarExtension), Qt::FindDirectChildrenOnly)) {
+    more->setFocusPolicy(Qt::TabFocus);
+    if (last != nullptr) QWidget::setTabOrder(last, more);
   }
 }
 
@@ -114,6 +128,12 @@ void PlayerActions::SetPlayImage(int imageIndex) {
   const QIcon icon = Image(imageIndex);
   for (const char* name : {"PlayOrPause", "xPlayOrPause"})
     if (QAction* action = Action(QString::fromLatin1(name))) action->setIcon(icon);
+}
+
+void PlayerActions::SetPlayCaption(const QString& caption) {
+  if (QAction* action = Action(QStringLiteral("PlayOrPause"))) action->setText(caption);
+  if (QAction* action = Action(QStringLiteral("xPlayOrPause"))) SetActionAccessibleName(*action, caption);
+  if (QToolButton* button = buttons_.value(QStringLiteral("xPlayOrPause"))) button->setAccessibleName(caption);
 }
 
 }  // namespace zefo

@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace zefo {
@@ -44,6 +45,9 @@ class PlayerActions : public QObject {
 
   // The Play/Pause item and button show the play state's picture.
   void SetPlayImage(int imageIndex);
+  // The Play/Pause item shows the play state's caption, and screen readers
+  // hear it as the button's name.
+  void SetPlayCaption(const QString& caption);
 
  signals:
   void command(zefo::PlayerCommand command);
@@ -55,6 +59,7 @@ class PlayerActions : public QObject {
   ImageProvider images_;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
+  QHash<QString, QToolButton*> buttons_;
 };
 
 }  // namespace zefo

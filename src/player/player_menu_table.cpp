@@ -23,6 +23,10 @@ MenuItemRow Default(MenuItemRow item) {
 
 MenuItemRow Separator() { return {}; }
 
+ToolButtonRow Button(const char* name, int picture, C command, const char* description = "") {
+  return {QString::fromUtf8(name), picture, command, MainBarCaption(command), QString::fromUtf8(description)};
+}
+
 }  // namespace
 
 const QList<MenuRow>& MainBarTable() {
@@ -80,22 +84,29 @@ const QList<MenuItemRow>& PopupMenuTable() {
   return items;
 }
 
+QString MainBarCaption(PlayerCommand command) {
+  for (const MenuRow& menu : MainBarTable())
+    for (const MenuItemRow& item : menu.items)
+      if (!item.IsSeparator() && item.command != PlayerCommand::None && item.command == command) return item.caption;
+  return {};
+}
+
 const QList<ToolButtonRow>& ToolBarTable() {
   static const QList<ToolButtonRow> buttons = {
-      {QStringLiteral("xPlayOrPause"), kPicPlay, C::xPlayOrPauseClick},
-      {QStringLiteral("xStop"), kPicStop, C::xStopClick},
-      {QStringLiteral("xGoBack"), kPicPrevious, C::xGoBackClick},
-      {QStringLiteral("xGoNext"), kPicNext, C::xGoNextClick},
+      Button("xPlayOrPause", kPicPlay, C::xPlayOrPauseClick),
+      Button("xStop", kPicStop, C::xStopClick),
+      Button("xGoBack", kPicPrevious, C::xGoBackClick, "Предыдущая песня"),
+      Button("xGoNext", kPicNext, C::xGoNextClick, "Следующая песня"),
       {},
-      {QStringLiteral("xAddFile"), kPicAddFile, C::xAddFileClick},
-      {QStringLiteral("xAddFolder"), kPicAddFolder, C::xAddFolderClick},
+      Button("xAddFile", kPicAddFile, C::xAddFileClick),
+      Button("xAddFolder", kPicAddFolder, C::xAddFolderClick),
       {},
-      {QStringLiteral("xShowPL"), kPicPlaylist, C::xShowPLClick},
+      Button("xShowPL", kPicPlaylist, C::xShowPLClick, "Показывает или скрывает список песен"),
       {},
-      {QStringLiteral("xTagEdShow"), kPicTagEditor, C::xTagEdShowClick},
-      {QStringLiteral("xOptShow"), kPicSettings, C::xOptShowClick},
+      Button("xTagEdShow", kPicTagEditor, C::xTagEdShowClick, "Открывает тег выбранной песни"),
+      Button("xOptShow", kPicSettings, C::xOptShowClick),
       {},
-      {QStringLiteral("xExitMe"), kPicExit, C::ExitZefoClick},
+      Button("xExitMe", kPicExit, C::ExitZefoClick, "Завершает работу проигрывателя"),
   };
   return buttons;
 }

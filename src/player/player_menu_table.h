@@ -36,6 +36,11 @@ struct ToolButtonRow {
   QString name;  // empty for a separator
   int image = kNoPicture;
   PlayerCommand command = PlayerCommand::None;
+  // Told to screen readers only, never shown: the caption of the main menu's
+  // item with the same command, and how the button is used where the
+  // caption does not say it.
+  QString caption;
+  QString description;
 
   bool IsSeparator() const { return name.isEmpty(); }
 };
@@ -46,5 +51,7 @@ const QList<MenuRow>& MainBarTable();
 const QList<MenuItemRow>& PopupMenuTable();
 // Toolz, left to right.
 const QList<ToolButtonRow>& ToolBarTable();
+// The caption of MainBar's item that runs `command`; empty when none does.
+QString MainBarCaption(PlayerCommand command);
 
 }  // namespace zefo

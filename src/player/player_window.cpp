@@ -5,15 +5,18 @@
 #include "mpris/media_commands.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/plf_file.h"
+#include "widgets/accessible_texts.h"
 #include "widgets/info_view.h"
 #include "dialogs/opt_window.h"
 #include "widgets/pictures.h"
 #include "player/player_actions.h"
+#include "player/player_control_texts.h"
 #include "player/player_dialogs.h"
 #include "player/player_geometry.h"
 #include "player/player_list_view.h"
 #include "player/player_settings.h"
 #include "widgets/player_slider.h"
+#include "widgets/slider_reading.h"
 #include "x11/player_x11.h"
 #include "dialogs/playlist_visibility.h"
 #include "widgets/show_in_front.h"
@@ -93,6 +96,9 @@ void TDarvPlayer::ApplyWindowFlags() {
 void TDarvPlayer::BuildControls() {
   BuildMenus();
   BuildClientArea();
+  ApplyAccessibleTexts(*this, PlayerControlTexts());
+  SetSliderReading(*volu_, {true, VolumeWords});
+  SetSliderReading(*poz_, {false, PositionWords});
 }
 
 void TDarvPlayer::BuildMenus() {
@@ -186,10 +192,9 @@ void TDarvPlayer::BindTransport() {
   BindSlider(poz_, transport.PositionBar());
   connect(poz_, &PlayerSlider::focusEntered, this, &TDarvPlayer::PozEnter);
 
-  QAction* playOrPause = actions_->Action(QStringLiteral("PlayOrPause"));
-  connect(&presenter_, &PlayerPresenter::playImageChanged, this, [this, playOrPause](int imageIndex) {
+  connect(&presenter_, &PlayerPresenter::playImageChanged, this, [this](int imageIndex) {
     actions_->SetPlayImage(imageIndex);
-    playOrPause->setText(presenter_.PlayOrPauseCaption());
+    actions_->SetPlayCaption(presenter_.PlayOrPauseCaption());
     tray_->SetAnimated(presenter_.TrayAnimated());
   });
   connect(&presenter_, &PlayerPresenter::captionChanged, this, [this](const QString& caption) {

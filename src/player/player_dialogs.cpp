@@ -1,9 +1,17 @@
 #include "player/player_dialogs.h"
 
+#include "playlist/audio_extensions.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace zefo {
+
+QString StreamFilter() {
+  QStringList patterns;
+  for (const QString& ext : MyExts()) patterns.append(u'*' + ext);
+  return QStringLiteral("Потоковые файлы (%1)").arg(patterns.join(u' '));
+}
 
 namespace {
 
@@ -48,7 +56,7 @@ std::optional<QString> QtPlayerDialogs::SavePlaylist(const QString& initialFolde
 }
 
 std::optional<QString> QtPlayerDialogs::AddFile() {
-  return Run(parent_, {QFileDialog::AcceptOpen, {kStreamFilter}, QStringLiteral("mp3")}, QString(), addF_.folder,
+  return Run(parent_, {QFileDialog::AcceptOpen, {StreamFilter()}, QStringLiteral("mp3")}, QString(), addF_.folder,
              addF_.file);
 }
 

@@ -26,7 +26,8 @@ class PlayerDialogs {
 inline const QString kPlaylistFilter = QStringLiteral("Файлы списков (*.plf)");
 // Beside it when a list is opened: the lists other players write.
 inline const QString kOtherPlaylistFilter = QStringLiteral("Списки других проигрывателей (*.m3u *.m3u8 *.pls)");
-inline const QString kStreamFilter = QStringLiteral("Потоковые файлы (*.mp3 *.mp2 *.mp1 *.ogg *.wav)");
+// "Потоковые файлы (*.mp3 ...)", with every audio extension Zefo plays.
+QString StreamFilter();
 inline const QString kBrowseFolderText = QStringLiteral("Выберите папку для поиска файлов:");
 
 // The dialogs of the desktop. Each keeps its folder and last file for the run.

@@ -151,7 +151,8 @@ TEST_F(PlayerFileDialogs, AddingAFileOffersTheStreamTypesAndTakesMp3ByDefault) {
                                                  Type(d, QStringLiteral("song"));
                                                });
   ASSERT_TRUE(seen_.has_value());
-  EXPECT_EQ(seen_->filters, QStringList{QStringLiteral("Потоковые файлы (*.mp3 *.mp2 *.mp1 *.ogg *.wav)")});
+  EXPECT_EQ(seen_->filters,
+            QStringList{QStringLiteral("Потоковые файлы (*.mp3 *.mp2 *.mp1 *.ogg *.wav *.flac *.opus)")});
   EXPECT_EQ(seen_->suffix, QStringLiteral("mp3"));
   EXPECT_EQ(seen_->mode, QFileDialog::ExistingFile);
   EXPECT_EQ(chosen, other_ + QStringLiteral("/song.mp3"));

@@ -19,9 +19,10 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: zefo [FILE]...\n"
-    "Zefo, a music player: plays MP3, MP2, MP1, Ogg Vorbis and WAV files and\n"
-    "playlists (.plf). Several files are played as one playlist, in order;\n"
-    "when Zefo already runs, they are handed over to it.\n"
+    "Zefo, a music player: plays MP3, MP2, MP1, Ogg Vorbis, WAV, FLAC and Opus\n"
+    "files, its own playlists (.plf) and those of other players (.m3u, .m3u8,\n"
+    ".pls). Several files are played as one playlist, in order, a folder with\n"
+    "the audio files in it; when Zefo already runs, they are handed over to it.\n"
     "\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"

@@ -13,7 +13,6 @@
 #include <QFile>
 
 #include <optional>
-#include <ranges>
 #include <sys/stat.h>
 
 namespace zefo {
@@ -194,7 +193,7 @@ bool DesktopTypes::TakenOver(const QString& mimeType) const {
 void DesktopTypes::TakeOver(const QStringList& mimeTypes) const {
   RootSwitch classes;
   // Each entry goes right below the group's header: the last one in first.
-  for (const QString& type : mimeTypes | std::views::reverse) TakeOverOne(type);
+  for (auto type = mimeTypes.crbegin(); type != mimeTypes.crend(); ++type) TakeOverOne(*type);
 }
 
 void DesktopTypes::GiveBack(const QStringList& mimeTypes) const {
@@ -207,7 +206,7 @@ void DesktopTypes::GiveBack(const QStringList& mimeTypes) const {
     const Opener opener = DefaultOpener(dirs_, type);
     if (opener.app == kDesktopEntryId && !opener.chosen) onlyZefos.append(type);
   }
-  for (const QString& type : onlyZefos | std::views::reverse) RemoveZefoFrom(type);
+  for (auto type = onlyZefos.crbegin(); type != onlyZefos.crend(); ++type) RemoveZefoFrom(*type);
 }
 
 void DesktopTypes::TakeOverOne(const QString& mimeType) const {

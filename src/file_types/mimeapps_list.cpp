@@ -188,7 +188,7 @@ MimeAppsList::Removal MimeAppsList::RemoveEntry(const QByteArray& group, const Q
     // line end the list's last line was given, when that line is last again.
     lines_.removeLast();
     if (addedGroup->lineEnds > 0 && !lines_.isEmpty() && lines_.last() == "\n") lines_.removeLast();
-    if (addedGroup->lineEnds == 2 && !lines_.isEmpty() && WithoutLineEnd(lines_.last()) == addedGroup->endedLine)
+    if (addedGroup->lineEnds == 2 && !lines_.isEmpty() && lines_.last() == addedGroup->endedLine + '\n')
       ChopLastLineEnd();
     removal.groupGone = true;
   } else if (addedGroup && onlyBlank && end < lines_.size() && end - header <= 2) {

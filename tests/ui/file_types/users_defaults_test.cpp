@@ -109,13 +109,15 @@ TEST(UsersDefaults, ALineThatNamesZefoFirstIsNotRewritten) {
   EXPECT_TRUE(after && *after == *before) << "the file is left alone";
 }
 
-TEST(UsersDefaults, AListEndingInAGroupHeaderWithoutALineEndGetsNone) {
+TEST(UsersDefaults, AListEndingInAGroupHeaderOrACarriageReturnWithoutALineEndGetsNone) {
   const QByteArray lists[] = {
       "[Default Applications]",
       "[Removed Associations]",
       "# mine\n[Added Associations]",
       "[Default Applications]\naudio/ogg=vlc.desktop;\n[Removed Associations]",
       "[Default Applications]\r\n[X-Mine]",
+      "# mine\r",
+      "[Default Applications]\naudio/ogg=vlc.desktop;\r",
   };
   for (const QByteArray& list : lists) {
     FreshDesktop desktop;

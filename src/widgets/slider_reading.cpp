@@ -29,14 +29,13 @@ class SliderReader : public QObject {
     slider.installEventFilter(this);
   }
 
-  SliderValue Read() const {
-    const int position = slider_.value();
-    return {reading_.reversed ? slider_.maximum() + slider_.minimum() - position : position, slider_.minimum(),
-            slider_.maximum(), slider_.isEnabled()};
-  }
-
+  // The position that reads as `value`, and so the value a position reads as.
   int PositionFor(int value) const {
     return reading_.reversed ? slider_.maximum() + slider_.minimum() - value : value;
+  }
+
+  SliderValue Read() const {
+    return {PositionFor(slider_.value()), slider_.minimum(), slider_.maximum(), slider_.isEnabled()};
   }
 
   QString Words() const { return reading_.words ? reading_.words(Read()) : QString(); }
@@ -137,16 +136,6 @@ void SetSliderReading(QSlider& slider, SliderReading reading) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&slider);
   if (iface != nullptr && dynamic_cast<SliderAccessible*>(iface) == nullptr)
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-}
-
-SliderValue ReadSlider(const QSlider& slider) {
-  if (const SliderReader* reader = ReaderOf(slider)) return reader->Read();
-  return {slider.value(), slider.minimum(), slider.maximum(), slider.isEnabled()};
-}
-
-QString SliderWords(const QSlider& slider) {
-  const SliderReader* reader = ReaderOf(slider);
-  return reader ? reader->Words() : QString();
 }
 
 }  // namespace zefo

@@ -34,8 +34,4 @@ struct SliderReading {
 // the slider has follows the words.
 void SetSliderReading(QSlider& slider, SliderReading reading);
 
-// What `slider` reads as: through its reading, else its own position.
-SliderValue ReadSlider(const QSlider& slider);
-QString SliderWords(const QSlider& slider);
-
 }  // namespace zefo

@@ -230,12 +230,14 @@ class Dialogs(ZefoCase):
         window = self.session.wait_for_window("Редактор тегов")
         self.assertEqual([], a.unnamed_focusable(window))
         self.session.focus_window(window.name)
-        title = a.find(window, "text", "Название композиции :")
-        self.assertIsNotNone(title)
-        poll(lambda: a.focused(window) is not None, "a field of the tag editor has the focus")
-        if a.focused(window).name != "Название композиции :":
-            title.queryComponent().grabFocus()
+        # The fields are named by their labels; the genres' list by the
+        # genre chosen, its label "Жанр : (0)" being its label by relation.
+        self.assertEqual(a.find(window, "text", "Название композиции :").getRoleName(), "text")
         genre = a.find(window, "combo box")
+        self.assertEqual(genre.name, "Блюз")
+        self.assertIn("Жанр : (0)", [relation.getTarget(0).name for relation in genre.getRelationSet()
+                                     if relation.getRelationType() == a.pyatspi.RELATION_LABELLED_BY])
+        self.assertEqual(a.find(genre, "list").name, "Жанр")
         expected = ["Название композиции :", "Артист или группа :", "Название альбома :", genre.name,
                     "Комментарий :", "Отменить", "Сохранить тег", "Год :"]
         self.walk_from(window, "Название композиции :", expected)

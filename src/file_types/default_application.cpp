@@ -45,6 +45,9 @@ bool RunsAnExistingProgram(const QString& entryPath) {
   return !program.isEmpty() && !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+// A desktop ID names a file in an applications folder: no NUL, no slash.
+bool IsDesktopId(const QByteArray& id) { return !id.contains('\0') && !id.contains('/'); }
+
 bool Installed(const XdgDirs& dirs, const QString& id) {
   const QString entry = FindDesktopEntry(dirs, id);
   return !entry.isEmpty() && RunsAnExistingProgram(entry);
@@ -172,7 +175,7 @@ Opener DefaultOpener(const XdgDirs& dirs, const QString& mimeType) {
       const QList<QByteArray> values = TypeValues(ReadSmallFile(list), MimeAppsList::kDefaultGroup, type);
       if (values.isEmpty()) continue;
       for (const QByteArray& app : ListedApps(values.first())) {
-        if (Installed(dirs, QString::fromUtf8(app))) return {QString::fromUtf8(app), true};
+        if (IsDesktopId(app) && Installed(dirs, QString::fromUtf8(app))) return {QString::fromUtf8(app), true};
       }
     }
   }
@@ -188,7 +191,7 @@ Opener DefaultOpener(const XdgDirs& dirs, const QString& mimeType) {
         const QList<QByteArray> values = TypeValues(ReadSmallFile(folder + u'/' + prefix + QLatin1String(name)), {}, type);
         if (values.isEmpty()) continue;
         for (const QByteArray& app : ListedApps(values.first())) {
-          if (!removed.contains(app)) return {QString::fromUtf8(app), false};
+          if (IsDesktopId(app) && !removed.contains(app)) return {QString::fromUtf8(app), false};
         }
       }
     }

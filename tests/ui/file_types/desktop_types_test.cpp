@@ -3,6 +3,7 @@
 
 #include "fresh_desktop.h"
 #include "ordinary_user.h"
+#include "recorded_log.h"
 #include "test_env.h"
 #include "file_types/default_application.h"
 #include "file_types/desktop_files.h"
@@ -190,6 +191,17 @@ TEST(DesktopTypes, OurOwnResolutionAgreesWithXdgMime) {
               desktop.XdgMimeDefault("audio/mpeg").toStdString())
         << c.what;
   }
+}
+
+TEST(DesktopTypes, AnIdThatNamesNoFileIsPassedOverWithoutAWord) {
+  FreshDesktop desktop;
+  desktop.InstallOtherPlayer();
+  WriteFile(desktop.UserList(), QByteArray("[Default Applications]\naudio/mpeg=bad\0id.desktop;sub/vlc.desktop;\n", 66));
+  WriteFile(desktop.SystemData() + "/applications/mimeinfo.cache",
+            QByteArray("[MIME Cache]\naudio/mpeg=nul\0.desktop;vlc.desktop;\n", 50));
+  const RecordedLog log;
+  EXPECT_EQ(DefaultApplication(desktop.Dirs(), "audio/mpeg").toStdString(), "vlc.desktop");
+  EXPECT_EQ(log.Lines().join('\n').toStdString(), "");
 }
 
 TEST(DesktopFiles, AProgramRunFromOutsideAPackageInstallsItsEntryTypeAndIcon) {

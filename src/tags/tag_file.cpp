@@ -71,7 +71,11 @@ void TagFile::WriteExactly(off_t offset, const void* in, off_t size) const {
   }
 }
 
-void TagFile::Truncate(off_t size) const { static_cast<void>(::ftruncate(fd_, size)); }
+void TagFile::Truncate(off_t size) const {
+  // Only ever called after a failed write, whose error is the one reported;
+  // a truncate that fails as well has nothing to add to it.
+  if (::ftruncate(fd_, size) != 0) return;
+}
 
 void TagFile::Close() {
   const int fd = fd_;

@@ -281,6 +281,15 @@ void DesktopTypes::GiveBackOne(const QString& mimeType) const {
     user.list->SetEntry(MimeAppsList::kDefaultGroup, type, without);
   else
     removal = RemoveOwnEntry(*user.list, kDefaultRecord, type);
+  // A second line for the type, which the user's list may hold, comes
+  // first now: Zefo leaves it as well.
+  for (std::optional<QByteArray> next; NamesZefo(next = user.list->Entry(MimeAppsList::kDefaultGroup, type));) {
+    const QByteArray rest = WithoutApp(*next, ZefoId());
+    if (!ListedApps(EntryValue(rest)).isEmpty())
+      user.list->SetEntry(MimeAppsList::kDefaultGroup, type, rest);
+    else
+      user.list->RemoveEntry(MimeAppsList::kDefaultGroup, type, std::nullopt, false);
+  }
   if (!StoreUserList(user)) return;
   DeleteRegKey(key);
   ForgetRemoved(kDefaultRecord, removal);

@@ -109,6 +109,23 @@ TEST(UsersDefaults, ALineThatNamesZefoFirstIsNotRewritten) {
   EXPECT_TRUE(after && *after == *before) << "the file is left alone";
 }
 
+TEST(UsersDefaults, GivingBackTakesZefoOutOfASecondLineForTheTypeToo) {
+  FreshDesktop desktop;
+  desktop.InstallPlayer("mpv.desktop", {"audio/mpeg"});
+  desktop.InstallOtherPlayer();
+  EnsureDesktopFiles(desktop.Dirs(), desktop.Exe());
+  WriteFile(desktop.UserList(),
+            "[Default Applications]\naudio/mpeg=zefo.desktop;\naudio/ogg=vlc.desktop;\naudio/mpeg=zefo.desktop;mpv.desktop;\n");
+  const DesktopTypes types(desktop.Dirs());
+  types.TakeOver("audio/mpeg");
+  EXPECT_EQ(desktop.XdgMimeDefault("audio/mpeg").toStdString(), "zefo.desktop");
+  types.GiveBack("audio/mpeg");
+  EXPECT_EQ(ReadFile(desktop.UserList()).toStdString(),
+            "[Default Applications]\naudio/ogg=vlc.desktop;\naudio/mpeg=mpv.desktop;\n");
+  EXPECT_EQ(desktop.XdgMimeDefault("audio/mpeg").toStdString(), "mpv.desktop");
+  EXPECT_EQ(desktop.GioDefault("audio/mpeg").toStdString(), "mpv.desktop");
+}
+
 TEST(UsersDefaults, AListEndingInAGroupHeaderOrACarriageReturnWithoutALineEndGetsNone) {
   const QByteArray lists[] = {
       "[Default Applications]",

@@ -12,9 +12,14 @@ QString PersonalDirIn(const QString& personalFolder);
 
 enum class PersonalDirOutcome { Entered, Created, Failed };
 
-// Makes `dir` the working directory. When it cannot be entered it is created
-// (one level: its parent must exist) and the working directory stays as it
-// was; when that fails too, the "Не могу создать персональную папку!" box.
+// Makes `dir` the working directory. When it is missing it is created (one
+// level: its parent must exist, mode 0700) and the working directory stays
+// as it was. It is used only as a folder of the user's that no one else may
+// write (own_folder.h; a folder of the user's that others may write loses
+// their permission): a folder, a file or a link of another user in its
+// place, or a folder that cannot be made or entered, gives the "Не могу
+// создать персональную папку!" box and a zefo.settings log line, and Failed:
+// Zefo then has no personal folder.
 PersonalDirOutcome EnterPersonalDir(const QString& dir);
 
 }  // namespace zefo

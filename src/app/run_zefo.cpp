@@ -38,20 +38,20 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   RestorePlatformChoice();
   quitOnSignals.QuitTheEventLoop();
 
-  // Known to the windows from their creation on, so that no save or load
-  // ever forms a path from an empty folder.
-  const QString personalDir = PersonalDirIn(PersonalFolder());
   std::unique_ptr<HandoffServer> handoff;
   if (windows != nullptr) {
     if (!windows->Create()) return 1;
-    windows->SetPersonalDir(personalDir);
     // The socket exists only once a player window can receive the hand-off.
     handoff = std::make_unique<HandoffServer>(InstancePaths::ForUser().socket);
     windows->ConnectHandoff(*handoff);
     if (firstRun) windows->FirstRunAssociations();
   }
 
-  EnterPersonalDir(personalDir);
+  // The windows know the personal folder only once it is known to be the
+  // user's own; without one they neither load nor save the playlist there.
+  const QString personalDir = PersonalDirIn(PersonalFolder());
+  if (EnterPersonalDir(personalDir) != PersonalDirOutcome::Failed && windows != nullptr)
+    windows->SetPersonalDir(personalDir);
   if (windows != nullptr) windows->ShowMainWindow();
 
   // A SIGTERM or SIGINT that came while a box of the start-up was open ended

@@ -2,9 +2,10 @@
 
 // What the start-up needs from the windows (src/ui). RunZefo calls these in
 // the order of the start: RegisterPlaylistType (first run only, before the
-// application object), Create, SetPersonalDir, ConnectHandoff,
-// FirstRunAssociations (first run only), ShowMainWindow once the personal
-// folder has been entered or made, the event loop, Destroy.
+// application object), Create, ConnectHandoff, FirstRunAssociations (first
+// run only), SetPersonalDir once the personal folder has been entered or
+// made (never when it is not the user's own), ShowMainWindow, the event
+// loop, Destroy.
 
 #include <QString>
 
@@ -29,7 +30,8 @@ class StartupWindows {
   virtual void ConnectHandoff(HandoffServer& server) = 0;
   // The audio file types of the first run, once the windows exist.
   virtual void FirstRunAssociations() = 0;
-  // The user's Zefo folder, for the saved playlist; given right after Create.
+  // The user's Zefo folder, for the saved playlist; given only when it is
+  // the user's own (until then, and without one, the folder is empty).
   virtual void SetPersonalDir(const QString& dir) = 0;
   // The splash, on entering the event loop (shown already when Create
   // showed it). The start-up's steps are over: the deferred start may run

@@ -3,8 +3,6 @@
 #include "settings/atomic_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,25 +26,15 @@ int CopyAll(int from, int to, qint64 maxBytes) {
   }
 }
 
-// Runs `fill` on a new temporary file beside `path` and renames it over `path`.
 // No fsync: readers only need a whole file, which the rename gives, and the
 // files written here do not have to survive a power cut.
-template <typename Fill>
-int ReplaceFile(const QByteArray& path, Fill fill) {
-  QByteArray name = path + ".XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = fill(fd);
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(name.constData(), path.constData()) != 0) err = errno;
-  if (err != 0) ::unlink(name.constData());
-  return err;
-}
+constexpr ReplaceOptions kUnsynced{.newFileMode = 0600, .keepMode = true, .sync = false};
 
 }  // namespace
 
 int ReplaceFileWith(const QByteArray& path, const QByteArray& content) {
-  return ReplaceFile(path, [&](int fd) { return WriteAll(fd, content.constData(), content.size()); });
+  return ReplaceWholeFile(
+      path, [&](int fd) { return WriteAll(fd, content.constData(), content.size()); }, kUnsynced);
 }
 
 int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source, qint64 maxBytes) {
@@ -62,7 +50,7 @@ int ReplaceFileWithCopyOf(const QByteArray& path, const QByteArray& source, qint
   } else if (st.st_size > maxBytes) {
     err = EFBIG;
   } else {
-    err = ReplaceFile(path, [&](int fd) { return CopyAll(from, fd, maxBytes); });
+    err = ReplaceWholeFile(path, [&](int fd) { return CopyAll(from, fd, maxBytes); }, kUnsynced);
   }
   ::close(from);
   return err;

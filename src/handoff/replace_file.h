@@ -1,9 +1,10 @@
 #pragma once
 
-// Replacing a file as a whole: the content goes to a temporary file beside it,
-// which is then renamed over it, so a reader sees the old file or the new one,
-// never a part. Paths are byte strings. Each returns 0 or the errno of the
-// step that failed; the temporary file is removed then.
+// Replacing a file as a whole: the content goes to a temporary file beside it
+// (ReplaceWholeFile, not synced), which is then renamed over it, so a reader
+// sees the old file or the new one, never a part, and a link put in its place
+// is replaced, never followed. Paths are byte strings. Each returns 0 or the
+// errno of the step that failed; the temporary file is removed then.
 
 #include <QByteArray>
 

@@ -9,6 +9,7 @@
 #include "settings/io_error.h"
 #include "settings/logging.h"
 #include "settings/message_box.h"
+#include "settings/own_folder.h"
 
 #include <QFile>
 
@@ -205,11 +206,25 @@ DroppedEntries ExpandDropped(const QList<QByteArray>& dropped) {
   return result;
 }
 
-QString SavedPlaylistPath(const QString& personalDir) { return personalDir + QStringLiteral("/default.plf"); }
+QString SavedPlaylistPath(const QString& personalDir) {
+  if (personalDir.isEmpty()) {
+    qCWarning(LogPlaylist, "there is no personal folder: the saved playlist is neither read nor written");
+    return QString();
+  }
+  return personalDir + QStringLiteral("/default.plf");
+}
 
 void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir) {
   if (model.IsEmpty()) return;
-  SavePlaylist(model, SavedPlaylistPath(personalDir));
+  const QString file = SavedPlaylistPath(personalDir);
+  if (file.isEmpty()) return;
+  // The folder was the user's own at the start; nobody else's may have
+  // taken its place since. A folder that has gone fails the save below.
+  const OwnFolder folder = CheckOwnFolder(QFile::encodeName(personalDir));
+  if (folder.status == OwnFolder::Status::Refused)
+    throw PlaylistWriteError(file, QStringLiteral("the folder is not the user's own: ") +
+                                       QString::fromLocal8Bit(folder.reason));
+  SavePlaylist(model, file);
 }
 
 }  // namespace zefo

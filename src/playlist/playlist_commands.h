@@ -77,11 +77,14 @@ struct DroppedEntries {
 };
 DroppedEntries ExpandDropped(const QList<QByteArray>& dropped);
 
-// The playlist saved at exit and loaded at the next start: personalDir + "/default.plf".
+// The playlist saved at exit and loaded at the next start: personalDir +
+// "/default.plf". Without a personal folder (an empty one) there is none:
+// empty, with one zefo.playlist log line, and nothing is read or written.
 QString SavedPlaylistPath(const QString& personalDir);
 
 // The save at exit: the playlist to SavedPlaylistPath(personalDir) when it is
-// not empty; an empty playlist leaves the file of an earlier run alone.
+// not empty; an empty playlist leaves the file of an earlier run alone. The
+// folder must still be the user's own (own_folder.h), or the save fails.
 void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir);
 
 }  // namespace zefo

@@ -3,10 +3,10 @@
 #include "settings/atomic_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <cstddef>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,32 +34,49 @@ class Descriptor {
   int fd_;
 };
 
-// Writes `text` to a new file beside `path` (the old file's permissions, else
-// those a new file gets), flushes it to the disk and renames it over `path`.
-// Every step's failure is seen, a short write and a full disk among them; the
-// temporary file is then removed and `path` is untouched. Returns 0 or errno.
-// A file the user may not write stays as it is: the rename would replace it
-// all the same, since only the folder's permissions bind it.
-int ReplaceWhole(const QByteArray& path, const QByteArray& text) {
-  if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return errno;
-  const qsizetype slash = path.lastIndexOf('/');
-  QByteArray temporary = path.left(slash + 1) + '.' + path.mid(slash + 1) + ".XXXXXX";
-  const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) return errno;
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(path.constData(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+// As many links as the system itself follows in one path.
+constexpr int kMaxLinks = 40;
+
+// The file a save to `path` replaces: `path` itself or, where the name is a
+// symbolic link of the user's own (a list kept elsewhere) that leads to a
+// file, the file it leads to, link by link. A link of another user is never
+// followed: the save replaces the link, and the file it led to stays as it was.
+QByteArray SaveTarget(const QByteArray& path) {
+  QByteArray at = path;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    struct stat before {};
+    if (::lstat(at.constData(), &before) != 0) return path;
+    if (!S_ISLNK(before.st_mode)) return at;
+    if (before.st_uid != ::geteuid()) return at;
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(at.constData(), target.data(), static_cast<std::size_t>(target.size()));
+    struct stat after {};
+    // What was read must be the link that was looked at.
+    if (n <= 0 || n >= target.size() || ::lstat(at.constData(), &after) != 0 || after.st_ino != before.st_ino ||
+        after.st_dev != before.st_dev)
+      return at;
+    target.truncate(n);
+    at = target.startsWith('/') ? target : at.left(at.lastIndexOf('/') + 1) + target;
   }
-  int error = ::fchmod(fd.get(), mode) == 0 ? WriteAll(fd.get(), text.constData(), text.size()) : errno;
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.constData());
-  return error;
+  return at;
+}
+
+// Replaces the name `path` by a file holding `text` (ReplaceWholeFile,
+// synced; the old file's permissions, else those a new file gets). Every
+// step's failure is seen, a short write and a full disk among them; `path`
+// is then untouched. Returns 0 or errno. A file the user may not write stays
+// as it is: the rename would replace it all the same, since only the
+// folder's permissions bind it.
+int ReplaceWhole(const QByteArray& path, const QByteArray& text) {
+  struct stat old {};
+  if (::lstat(path.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+    return errno;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return ReplaceWholeFile(
+      path, [&text](int fd) { return WriteAll(fd, text.constData(), text.size()); },
+      {.newFileMode = 0666 & ~mask, .keepMode = true, .sync = true});
 }
 
 // Reads `fd` to its end in chunks given to `take`, which returns false to
@@ -199,10 +216,7 @@ PlaylistWriteError::PlaylistWriteError(const QString& fileName, const QString& r
 
 int WritePlaylistFile(const QString& file, const QList<QByteArray>& paths) {
   const EncodedPlaylist encoded = EncodePlaylist(paths);
-  // A symbolic link stays one: the file it points to is replaced.
-  const QFileInfo info(file);
-  const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : file;
-  const int error = ReplaceWhole(QFile::encodeName(target), encoded.text);
+  const int error = ReplaceWhole(SaveTarget(QFile::encodeName(file)), encoded.text);
   if (error != 0) throw PlaylistWriteError(file, qt_error_string(error));
   return encoded.leftOut;
 }

@@ -9,7 +9,9 @@
 //
 // Writing replaces the file as a whole: a temporary file in the same folder,
 // flushed and synced, then renamed over the old one, so a failure at any
-// point leaves the previous file intact. A path holding CR, LF or byte 26
+// point leaves the previous file intact. The name is replaced: a symbolic
+// link there is followed only when it is the user's own and leads to a file,
+// so that a link another user put there never makes Zefo write elsewhere. A path holding CR, LF or byte 26
 // would read back as other paths; it is left out of the file, and the
 // writer says how many were left out.
 

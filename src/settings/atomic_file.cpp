@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,37 @@ FileIdentity IdentityFromStat(const struct stat& st) {
 }
 
 std::atomic<BeforeRenameHook> beforeRename{nullptr};
+
+int LockExclusive(int fd, int flags) {
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | flags);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Makes the temporary file of `path` and locks it. A start that removes
+// killed writers' temporary files may take it between the two steps; the name
+// must still be this file once it is locked, or another is made. Where
+// locks do not work the file is written unlocked, and no start takes it.
+// The descriptor, or -1 with errno set.
+int MakeLockedTemporary(const QByteArray& path, QByteArray& temporary) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temporary = TemporaryFileTemplate(path);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat made {};
+    struct stat named {};
+    if (LockExclusive(fd, 0) != 0 ||
+        (::fstat(fd, &made) == 0 && ::lstat(temporary.constData(), &named) == 0 && SameFile(made, named)))
+      return fd;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 }  // namespace
 
@@ -57,7 +90,7 @@ std::optional<FileIdentity> IdentityOf(const QString& path) {
 
 FileContents ReadWholeFile(const QString& path) {
   FileContents result;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     result.status = errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Failed;
     return result;
@@ -84,32 +117,47 @@ FileContents ReadWholeFile(const QString& path) {
   return result;
 }
 
-bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIdentity* written) {
-  const QByteArray target = QFile::encodeName(path);
-  const QByteArray temporary = target + ".tmp";
-  const int fd = ::open(temporary.constData(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool ok = WriteAll(fd, bytes.constData(), bytes.size()) == 0 && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
-  ::close(fd);
-  if (!ok) {
-    ::unlink(temporary.constData());
-    return false;
+QByteArray TemporaryFileTemplate(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return path.left(slash + 1) + '.' + path.mid(slash + 1) + ".XXXXXX";
+}
+
+int ReplaceWholeFile(const QByteArray& path, const FileFiller& fill, const ReplaceOptions& options,
+                     FileIdentity* written) {
+  if (path.isEmpty() || path.contains('\0')) return ENOENT;
+  QByteArray temporary;
+  const int fd = MakeLockedTemporary(path, temporary);
+  if (fd < 0) return errno;
+  mode_t mode = options.newFileMode;
+  struct stat old {};
+  if (options.keepMode && ::lstat(path.constData(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+  int error = ::fchmod(fd, mode) == 0 ? fill(fd) : errno;
+  if (error == 0 && options.sync && ::fsync(fd) != 0) error = errno;
+  // Closing a copy of the descriptor reports what a network file system
+  // could not store, while the lock stays with the original.
+  if (error == 0) {
+    const int copy = ::dup(fd);
+    if (copy < 0 || ::close(copy) != 0) error = errno;
   }
-  if (const BeforeRenameHook hook = beforeRename.load()) hook();
-  if (::rename(temporary.constData(), target.constData()) != 0) {
-    ::unlink(temporary.constData());
-    return false;
+  if (error == 0) {
+    if (const BeforeRenameHook hook = beforeRename.load()) hook();
+    if (::rename(temporary.constData(), path.constData()) != 0) error = errno;
   }
   // The folder is not synced: after a power cut the rename may be undone,
-  // which leaves the previous store whole, and that is all that is promised.
-  // The rename may touch the change time, so the identity is taken afterwards.
-  if (written != nullptr) {
-    const std::optional<FileIdentity> id = IdentityOf(path);
-    *written = id ? *id : IdentityFromStat(st);
-  }
-  return true;
+  // which leaves the previous file whole, and that is all that is promised.
+  struct stat st {};
+  if (error == 0 && written != nullptr && ::fstat(fd, &st) == 0) *written = IdentityFromStat(st);
+  if (error != 0) ::unlink(temporary.constData());
+  ::close(fd);
+  return error;
+}
+
+bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIdentity* written) {
+  const int error = ReplaceWholeFile(
+      QFile::encodeName(path), [&bytes](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }, {},
+      written);
+  errno = error;
+  return error == 0;
 }
 
 }  // namespace zefo

@@ -6,9 +6,11 @@
 // never a mixture, and a crash leaves the old file intact.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -35,15 +37,42 @@ struct FileContents {
   FileIdentity identity;
 };
 
+// Reads a regular file (a pipe is refused without blocking).
 FileContents ReadWholeFile(const QString& path);
 
 // Writes all `size` bytes at `data` to `fd`, going on after interruptions.
 // Returns 0 or the errno of the write that failed.
 int WriteAll(int fd, const char* data, qsizetype size);
 
-// Writes `bytes` to `path` through "<path>.tmp" (callers serialise writers of
-// one path with a lock). Sets `written` to the new file's identity.
+// How ReplaceWholeFile makes the new file.
+struct ReplaceOptions {
+  mode_t newFileMode = 0600;  // the permissions of a file made anew
+  bool keepMode = true;       // a regular file there keeps its permissions
+  bool sync = true;           // the contents reach the disk before the rename
+};
+
+// Writes the contents of a new file to `fd`; returns 0 or an errno.
+using FileFiller = std::function<int(int fd)>;
+
+// Replaces the name `path` as a whole with what `fill` writes: into a new
+// temporary file beside it (TemporaryFileTemplate), which is renamed over
+// it. The name is replaced, never followed: a symbolic link there becomes
+// the new file, and the file it led to is left alone. The temporary file is
+// made by this call alone (never an existing file or a link) and locked
+// (flock) until the rename, so that whoever removes the files of killed
+// writers can tell a live writer's file. Returns 0 or the errno of the step that failed; the temporary file is
+// removed then and `path` is as it was. Sets `written` to the new file's
+// identity.
+int ReplaceWholeFile(const QByteArray& path, const FileFiller& fill, const ReplaceOptions& options = {},
+                     FileIdentity* written = nullptr);
+
+// ReplaceWholeFile with `bytes`, synced, a new file private to the user;
+// false with errno set when it failed.
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIdentity* written);
+
+// The temporary files of `path` are named "." + its name + ".XXXXXX" (six
+// letters or digits) in its folder.
+QByteArray TemporaryFileTemplate(const QByteArray& path);
 
 // Runs between the temporary file's sync and its rename, when set. Only
 // tests set it, to kill a writer at the worst moment.

@@ -2,6 +2,7 @@
 
 #include "settings/file_lock.h"
 #include "settings/logging.h"
+#include "settings/own_folder.h"
 #include "settings/reg_format.h"
 
 #include <QDateTime>
@@ -10,7 +11,10 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace zefo {
 namespace {
@@ -50,7 +54,7 @@ std::shared_ptr<const RegTree> RegStore::Snapshot() {
     return cache_->tree;
   }
   // Damaged: keep it aside under the lock, unless a writer has just replaced it.
-  if (!EnsureFolder()) return nullptr;
+  if (!EnsureFolder().isEmpty()) return nullptr;
   FileLock lock(lockPath_);
   if (!lock.locked()) return nullptr;
   std::optional<Loaded> loaded = LoadLocked();
@@ -60,27 +64,53 @@ std::shared_ptr<const RegTree> RegStore::Snapshot() {
 }
 
 bool RegStore::Modify(const std::function<RegTree::Change(RegTree&)>& change) {
-  std::lock_guard guard(mutex_);
-  if (!EnsureFolder()) return false;
+  QString why;
+  Outcome outcome;
+  bool say = false;
+  {
+    std::lock_guard guard(mutex_);
+    outcome = ModifyLocked(change, why);
+    if (outcome == Outcome::Saved) unsaved_ = false;
+    if (outcome == Outcome::Unsaved) say = !std::exchange(unsaved_, true);
+  }
+  if (say) SayUnsaved(why);
+  return outcome == Outcome::Saved || outcome == Outcome::Unchanged;
+}
+
+RegStore::Outcome RegStore::ModifyLocked(const std::function<RegTree::Change(RegTree&)>& change, QString& why) {
+  why = EnsureFolder();
+  if (!why.isEmpty()) return Outcome::Unsaved;
   FileLock lock(lockPath_);
-  if (!lock.locked()) return false;
+  if (!lock.locked()) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return Outcome::Unsaved;
+  }
   std::optional<Loaded> loaded = LoadLocked();
-  if (!loaded) return false;
+  if (!loaded) {
+    why = QStringLiteral("it cannot be read");
+    return Outcome::Unsaved;
+  }
   if (loaded->identity) cache_ = loaded;
 
   RegTree tree = *loaded->tree;
   switch (change(tree)) {
-    case RegTree::Change::Refused: return false;
-    case RegTree::Change::Unchanged: return true;
+    case RegTree::Change::Refused: return Outcome::Refused;
+    case RegTree::Change::Unchanged: return Outcome::Unchanged;
     case RegTree::Change::Changed: break;
   }
   FileIdentity written;
   if (!ReplaceFileAtomically(path_, FormatRegTree(tree, rootName_), &written)) {
+    why = QString::fromLocal8Bit(std::strerror(errno));
     cache_.reset();
-    return false;
+    return Outcome::Unsaved;
   }
   cache_ = Loaded{std::make_shared<const RegTree>(std::move(tree)), written};
-  return true;
+  return Outcome::Saved;
+}
+
+void RegStore::SayUnsaved(const QString& why) const {
+  qCWarning(LogSettings, "cannot write the settings file %s: %s; the change is not saved and the file stays as it was",
+            qUtf8Printable(path_), qUtf8Printable(why));
 }
 
 std::optional<RegStore::Loaded> RegStore::LoadLocked() {
@@ -117,12 +147,15 @@ bool RegStore::KeepAsideLocked() {
   return false;
 }
 
-bool RegStore::EnsureFolder() const {
+QString RegStore::EnsureFolder() const {
   const QString folder = QFileInfo(path_).absolutePath();
-  if (QFileInfo(folder).isDir()) return true;
-  QDir().mkpath(QFileInfo(folder).absolutePath());
-  ::mkdir(QFile::encodeName(folder).constData(), 0700);
-  return QFileInfo(folder).isDir();
+  const QByteArray name = QFile::encodeName(folder);
+  if (CheckOwnFolder(name).status == OwnFolder::Status::Missing) QDir().mkpath(QFileInfo(folder).absolutePath());
+  const OwnFolder own = MakeOwnFolder(name);
+  if (own.status != OwnFolder::Status::Own)
+    return QStringLiteral("its folder %1 is not the user's own: %2").arg(folder, QString::fromLocal8Bit(own.reason));
+  if (own.narrowed) qCWarning(LogSettings, "others may no longer write the settings folder %s", qUtf8Printable(folder));
+  return QString();
 }
 
 }  // namespace zefo

@@ -36,7 +36,9 @@ class RegStore {
 
   // Applies `change` to the current store and writes the result when it
   // changed anything. False when the change was refused or the store could
-  // not be read or written (nothing is written then).
+  // not be read or written (nothing is written then, and the old file stays
+  // whole). A change that could not be saved is said in one zefo.settings
+  // log line; further ones only once a change was saved again.
   bool Modify(const std::function<RegTree::Change(RegTree&)>& change);
 
  private:
@@ -44,12 +46,19 @@ class RegStore {
     std::shared_ptr<const RegTree> tree;
     std::optional<FileIdentity> identity;  // none when the file is missing
   };
+  enum class Outcome { Saved, Unchanged, Refused, Unsaved };
+
+  // Modify with the mutex held; `why` says what kept a change from being saved.
+  Outcome ModifyLocked(const std::function<RegTree::Change(RegTree&)>& change, QString& why);
+  void SayUnsaved(const QString& why) const;
 
   // Reads and parses the file; call with the file lock held.
   std::optional<Loaded> LoadLocked();
   // Renames the damaged file to a name that says so; false when it stays.
   bool KeepAsideLocked();
-  bool EnsureFolder() const;
+  // Makes the store's folder when missing; "" when it is there and the
+  // user's own (own_folder.h), else why not.
+  QString EnsureFolder() const;
 
   QString path_;
   QString rootName_;
@@ -57,6 +66,8 @@ class RegStore {
   Mend mend_;
   std::mutex mutex_;
   std::optional<Loaded> cache_;
+  // A change was not saved, and nothing was saved since.
+  bool unsaved_ = false;
 };
 
 }  // namespace zefo

@@ -24,17 +24,16 @@ qsizetype CharCount(const QString& text) {
 }
 
 QString StoreFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/zefo");
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zefo");
 }
 
-// The store of the root CurRoot names; made anew when the configuration
-// folder changes (tests point XDG_CONFIG_HOME elsewhere).
-std::shared_ptr<RegStore> CurrentStore() {
+// The store of `root`; made anew when the configuration folder changes
+// (tests point XDG_CONFIG_HOME elsewhere).
+std::shared_ptr<RegStore> StoreOf(RegRoot root) {
   static std::mutex mutex;
   static std::shared_ptr<RegStore> user;
   static std::shared_ptr<RegStore> classes;
-  const bool isUser = CurRoot != RegRoot::ClassesRoot;
+  const bool isUser = root != RegRoot::ClassesRoot;
   const QString path = StoreFolder() + (isUser ? QStringLiteral("/current_user.reg")
                                                : QStringLiteral("/classes_root.reg"));
   std::lock_guard guard(mutex);
@@ -45,6 +44,9 @@ std::shared_ptr<RegStore> CurrentStore() {
   }
   return store;
 }
+
+// The store of the root CurRoot names.
+std::shared_ptr<RegStore> CurrentStore() { return StoreOf(CurRoot); }
 
 }  // namespace
 

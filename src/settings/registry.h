@@ -4,7 +4,8 @@
 // Two roots, key paths separated by "\" and matched without regard to letter
 // case (stored as first written), text values, and "" as a key's default value.
 // None of these functions shows a message or throws; each reports success as a
-// boolean or yields an empty text.
+// boolean or yields an empty text. A change that cannot be saved is said in
+// the log (RegStore::Modify).
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "settings/paths.h"
 
+#include "settings/own_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zefo {
 namespace {
@@ -20,14 +20,7 @@ bool IsUsableBase(const QByteArray& path) {
 // of this user that nobody else may enter; a folder of ours with wider access
 // is narrowed.
 bool MakePrivateFolder(const QByteArray& path) {
-  ::mkdir(path.constData(), 0700);
-  const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-  if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
-  ::close(fd);
-  return ok;
+  return MakeOwnFolder(path, nullptr, {.closed = 077, .ownLinks = false}).status == OwnFolder::Status::Own;
 }
 
 // Creates `path` and the folders above it that are missing, mode 0700.

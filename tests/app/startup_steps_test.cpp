@@ -5,6 +5,8 @@
 #include "handoff/instance_lock.h"
 #include "app/personal_dir.h"
 #include "handoff/replace_file.h"
+#include "ordinary_user.h"
+#include "recorded_log.h"
 #include "settings/keys.h"
 #include "settings/message_box.h"
 #include "settings/registry.h"
@@ -18,6 +20,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +55,23 @@ TEST(ReplaceFile, WritesTheWholeContentAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReplaceFileWith(Bytes(path), content), 0);
   EXPECT_EQ(ReadFile(path), content);
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"default.plf"});
+}
+
+// A link in the hand-off file's place is replaced, never written through.
+TEST(ReplaceFile, ALinkInThePlaceIsReplacedAndWhatItLedToStays) {
+  const QString dir = NewTempDir("replace");
+  WriteFile(dir + "/.bashrc", "alias ls='ls -F'\n");
+  WriteFile(dir + "/source.plf", "/b.mp3\r\n");
+  for (const bool copy : {false, true}) {
+    QFile::remove(dir + "/default.plf");
+    ASSERT_TRUE(QFile::link(dir + "/.bashrc", dir + "/default.plf"));
+    EXPECT_EQ(copy ? ReplaceFileWithCopyOf(Bytes(dir + "/default.plf"), Bytes(dir + "/source.plf"))
+                   : ReplaceFileWith(Bytes(dir + "/default.plf"), "/b.mp3\r\n"),
+              0);
+    EXPECT_FALSE(QFileInfo(dir + "/default.plf").isSymLink());
+    EXPECT_EQ(ReadFile(dir + "/default.plf"), "/b.mp3\r\n");
+    EXPECT_EQ(ReadFile(dir + "/.bashrc"), "alias ls='ls -F'\n");
+  }
 }
 
 TEST(ReplaceFile, CopiesARegularFileByteForByte) {
@@ -154,6 +174,75 @@ TEST_F(PersonalDirTest, FolderThatCannotBeMadeGivesTheFatalBoxAndTheStartGoesOn)
     EXPECT_EQ(boxes_[0].icon, MessageBoxSpec::Icon::None);
   }
 }
+
+// What may stand in the personal folder's place in a documents folder that
+// others may write (root plays the other user; the test runs as "nobody").
+struct PlacedFolder {
+  const char* what;
+  void (*place)(const QString& documents, QStringList& mine);
+  PersonalDirOutcome outcome;
+  bool otherUser;
+};
+
+void PrintTo(const PlacedFolder& c, std::ostream* os) { *os << c.what; }
+
+void ShareWithEveryone(const QString& path) { ASSERT_EQ(::chmod(Bytes(path).constData(), 0777), 0); }
+
+const PlacedFolder kPlacedFolders[] = {
+    {"a folder of another user's with a playlist in it",
+     [](const QString& documents, QStringList&) {
+       QDir().mkdir(documents + "/Zefo");
+       ShareWithEveryone(documents + "/Zefo");
+       WriteFile(documents + "/Zefo/default.plf", "/x; echo owned #.mp3\r\n");
+     },
+     PersonalDirOutcome::Failed, true},
+    {"another user's link to a folder of theirs",
+     [](const QString& documents, QStringList&) {
+       QDir().mkdir(documents + "/theirs");
+       ASSERT_TRUE(QFile::link(documents + "/theirs", documents + "/Zefo"));
+     },
+     PersonalDirOutcome::Failed, true},
+    {"the user's folder, open to everyone",
+     [](const QString& documents, QStringList& mine) {
+       QDir().mkdir(documents + "/Zefo");
+       ShareWithEveryone(documents + "/Zefo");
+       mine << documents + "/Zefo";
+     },
+     PersonalDirOutcome::Entered, false},
+};
+
+class PlacedFolderTest : public PersonalDirTest, public ::testing::WithParamInterface<PlacedFolder> {};
+
+TEST_P(PlacedFolderTest, ThePersonalFolderIsUsedOnlyWhenItIsTheUsersAndClosedToOthers) {
+  const PlacedFolder& c = GetParam();
+  if (c.otherUser && ::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root";
+  const QString documents = NewTempDir("documents");
+  ShareWithEveryone(documents);
+  WriteFile(documents + "/way", "");
+  QStringList mine{documents + "/way"};
+  c.place(documents, mine);
+  const QString dir = PersonalDirIn(documents);
+  const RecordedLog log;
+  {
+    const AsOrdinaryUser user(mine);
+    ASSERT_TRUE(user.ok());
+    EXPECT_EQ(EnterPersonalDir(dir), c.outcome);
+  }
+  const QString lines = log.Lines().join(u'\n');
+  if (c.outcome == PersonalDirOutcome::Failed) {
+    EXPECT_EQ(QDir::currentPath(), start_);
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_EQ(boxes_[0].text, "Не могу создать персональную папку!");
+    EXPECT_EQ(log.Lines().filter("zefo.settings: the personal folder").size(), 1) << lines.toStdString();
+  } else {
+    EXPECT_TRUE(boxes_.isEmpty());
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(dir).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(dir).permissions() & (QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_TRUE(lines.contains("others may no longer write the personal folder")) << lines.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, PlacedFolderTest, ::testing::ValuesIn(kPlacedFolders));
 
 }  // namespace
 }  // namespace zefo::test

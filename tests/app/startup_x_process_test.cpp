@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace zefo::test {
@@ -214,14 +216,13 @@ TEST_P(HeldBoxTest, TheDeferredStartWaitsForTheStartUpToEnd) {
     EXPECT_EQ(zefo.exitCode(), 1);
     EXPECT_EQ(Titles(), "");
   } else {
-    // Now the deferred start: the player window as the first run's settings
-    // place it, and the saved playlist looked for in the personal folder.
+    // Now the deferred start, which shows the player window as the first
+    // run's settings place it once it has looked for the first playlist:
+    // not in a personal folder that is not there.
     const QString player = WaitForWindow(kPlayerTitle);
     ASSERT_FALSE(player.isEmpty()) << Titles();
     EXPECT_EQ(Geometry(player), (QList<int>{100, 100, 320, 238}));
-    EXPECT_TRUE(XSession::Poll([&] {
-      return ReadFile(trace).contains(QFile::encodeName('"' + user_.home + "/missing/Documents/Zefo/default.plf\""));
-    }));
+    EXPECT_FALSE(ReadFile(trace).contains("/Zefo/default.plf")) << "the saved playlist of no personal folder";
     const qint64 pid = FlockHolder(Lock());
     ASSERT_GT(pid, 0);
     ::kill(static_cast<pid_t>(pid), SIGTERM);
@@ -248,6 +249,48 @@ TEST_F(StartupOnX, SigtermDuringAStartUpBoxEndsTheProgram) {
   EXPECT_EQ(zefo.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(zefo.exitCode(), 0);
   EXPECT_EQ(FlockHolder(Lock()), 0);
+}
+
+// The documents folder is shared with others, and another user ("nobody")
+// made "Zefo" in it first, with the saved playlist a link to the user's
+// ~/.bashrc. The player says it has no personal folder, reads nothing from
+// that one, and writes nothing into it at the exit, through the link least
+// of all.
+TEST_F(StartupOnX, APersonalFolderOfAnotherUserIsNeitherReadNorWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root";
+  const QString shared = user_.home + "/Shared";
+  const QString theirs = shared + "/Zefo";
+  ASSERT_TRUE(QDir().mkpath(theirs));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0777), 0);
+  WriteFile(user_.config + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Shared\"\n");
+  WriteFile(user_.home + "/.bashrc", "alias ls='ls -F'\n");
+  ASSERT_TRUE(QFile::link(user_.home + "/.bashrc", theirs + "/default.plf"));
+  for (const QString& path : {theirs, theirs + "/default.plf"})
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+  const QString song = NewTempDir(QStringLiteral("music")) + "/song.mp3";
+  WriteFile(song, QByteArray(4096, '\0'));
+
+  const QString trace = NewTempDir(QStringLiteral("trace")) + "/files.strace";
+  QProcess& zefo = Start(Env(), {song}, trace);
+  const QString box = WaitForWindow(QStringLiteral("Фатальная ошибка:"));
+  ASSERT_FALSE(box.isEmpty()) << Titles();
+  ASSERT_TRUE(PressReturnIn(box, QStringLiteral("Фатальная ошибка:")));
+  ASSERT_FALSE(WaitForWindow(kPlayerTitle).isEmpty()) << Titles();
+  const qint64 pid = FlockHolder(Lock());
+  ASSERT_GT(pid, 0);
+  ::kill(static_cast<pid_t>(pid), SIGTERM);
+  ASSERT_TRUE(WaitForEnd(zefo));
+  EXPECT_EQ(zefo.exitCode(), 0);
+
+  EXPECT_EQ(ReadFile(user_.home + "/.bashrc"), "alias ls='ls -F'\n");
+  EXPECT_TRUE(QFileInfo(theirs + "/default.plf").isSymLink());
+  EXPECT_EQ(QDir(theirs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"default.plf"});
+  EXPECT_FALSE(ReadFile(trace).contains(QFile::encodeName(theirs + "/default.plf"))) << "looked into their folder";
+  const QString err = QString::fromUtf8(zefo.readAllStandardError());
+  EXPECT_TRUE(err.contains("zefo.settings: the personal folder " + theirs + " is not used: a folder of another user"))
+      << err.toStdString();
 }
 
 // A damaged settings file kept the settings key and only some of its

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -191,6 +192,39 @@ TEST(PlfFile, WriteKeepsTheFilesPermissions) {
   struct stat info {};
   ASSERT_EQ(::stat(Bytes(file).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A folder others may write (a shared documents folder): another user
+// replaced the playlist by a link to a file of the user's. The save replaces
+// the link and leaves that file as it was; a link the user made is followed.
+TEST(PlfFile, ASaveFollowsOnlyTheUsersOwnLinks) {
+  const QString shared = test::NewTempDir("shared");
+  const QString home = test::NewTempDir("home");
+  test::WriteFile(home + "/.bashrc", "alias ls='ls -F'\n");
+  test::WriteFile(home + "/kept.plf", "/old.mp3\r\n");
+  test::WriteFile(shared + "/way", "");
+  ASSERT_EQ(::chmod(Bytes(shared).constData(), 0777), 0);
+  ASSERT_TRUE(QFile::link(home + "/.bashrc", shared + "/default.plf"));
+  ASSERT_TRUE(QFile::link(home + "/kept.plf", shared + "/mine.plf"));
+  const bool otherUser = ::geteuid() == 0;
+  {
+    // Root plays the other user, who owns the shared folder and the first link.
+    const test::AsOrdinaryUser user({home, shared + "/way", shared + "/mine.plf"});
+    ASSERT_TRUE(user.ok());
+    if (otherUser) {
+      WritePlaylistFile(shared + "/default.plf", {"/a.mp3"});
+      EXPECT_FALSE(QFileInfo(shared + "/default.plf").isSymLink());
+      EXPECT_EQ(test::ReadFile(shared + "/default.plf"), "/a.mp3\r\n");
+    }
+    WritePlaylistFile(shared + "/mine.plf", {"/b.mp3"});
+  }
+  EXPECT_EQ(test::ReadFile(home + "/.bashrc"), "alias ls='ls -F'\n");
+  EXPECT_TRUE(QFileInfo(shared + "/mine.plf").isSymLink());
+  EXPECT_EQ(test::ReadFile(home + "/kept.plf"), "/b.mp3\r\n");
+  const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  EXPECT_EQ(QDir(shared).entryList(all, QDir::Name), (QStringList{"default.plf", "mine.plf", "way"}));
+  EXPECT_EQ(QDir(home).entryList(all, QDir::Name), (QStringList{".bashrc", "kept.plf"}));
+  if (!otherUser) GTEST_SKIP() << "another user's link needs root";
 }
 
 TEST(PlfFile, OnlyRegularFilesAreRead) {

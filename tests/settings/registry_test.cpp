@@ -1,3 +1,5 @@
+#include "ordinary_user.h"
+#include "recorded_log.h"
 #include "settings/keys.h"
 #include "settings/reg_store.h"
 #include "settings/registry.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -226,7 +229,50 @@ TEST(Registry, StoreFileIsPrivateAndNoTemporaryFileRemains) {
   ASSERT_TRUE(WriteRegStr(RegKey, "T", "100"));
   const QFileInfo info(test::UserStoreFile());
   EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
-  EXPECT_FALSE(QFile::exists(test::UserStoreFile() + ".tmp"));
+  EXPECT_EQ(QDir(test::StoreFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{"current_user.reg", "current_user.reg.lock"}));
+}
+
+// Files planted where a writer once put its temporary file, a hard link to
+// another file and a symbolic link: the store is written all the same, and
+// neither file they lead to changes.
+TEST(Registry, APlantedTemporaryFileIsNeverWrittenThrough) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  const QString elsewhere = test::NewTempDir("elsewhere");
+  const QByteArray planted = QFile::encodeName(test::UserStoreFile() + ".tmp");
+  for (const bool hard : {true, false}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    const QString victim = elsewhere + (hard ? "/hard" : "/soft");
+    test::WriteFile(victim, "victim\n");
+    ::unlink(planted.constData());
+    const QByteArray to = QFile::encodeName(victim);
+    ASSERT_EQ(hard ? ::link(to.constData(), planted.constData()) : ::symlink(to.constData(), planted.constData()), 0);
+    EXPECT_TRUE(WriteRegStr(RegKey, "W", hard ? "1" : "2"));
+    EXPECT_EQ(ReadRegStr(RegKey, "W"), hard ? "1" : "2");
+    EXPECT_EQ(test::ReadFile(victim), "victim\n");
+  }
+}
+
+// The settings folder was made by another user (root plays them; the test
+// runs as "nobody"): nothing is written into it, and the log says why.
+TEST(Registry, AStoreFolderOfAnotherUserIsNotWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folder needs root";
+  const QString config = test::NewTempDir("cfg");
+  ASSERT_TRUE(QDir().mkdir(config + "/zefo"));
+  ASSERT_EQ(::chmod(QFile::encodeName(config + "/zefo").constData(), 0777), 0);
+  test::WriteFile(config + "/way", "");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+  {
+    const test::RecordedLog log;
+    const test::AsOrdinaryUser user({config + "/way"});
+    ASSERT_TRUE(user.ok());
+    EXPECT_FALSE(MakeRegKey(RegKey));
+    EXPECT_FALSE(WriteRegStr("", "x", "1"));
+    const QString lines = log.Lines().join('\n');
+    EXPECT_EQ(log.Lines().filter("zefo.settings: cannot write the settings file").size(), 1) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("a folder of another user")) << lines.toStdString();
+  }
+  EXPECT_EQ(QDir(config + "/zefo").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(Registry, UnreadableStoreIsNeitherReadNorOverwritten) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -23,6 +24,11 @@ std::unique_ptr<QProcess> StartWriter(const QString& prefix, int count,
   process->start(QStringLiteral(ZEFO_STORE_WRITER), {prefix, QString::number(count)});
   EXPECT_TRUE(process->waitForStarted(kBound)) << process->errorString().toStdString();
   return process;
+}
+
+// The writers' temporary files beside the user's store file.
+QStringList TemporaryFiles() {
+  return QDir(test::StoreFolder()).entryList({".current_user.reg.??????"}, QDir::Files | QDir::Hidden);
 }
 
 void ExpectFinishedWell(QProcess& process) {
@@ -59,7 +65,8 @@ TEST(StoreProcesses, WriterKilledBeforeItsRenameLeavesTheStoreIntact) {
     err += writer->readAllStandardError();
   }
   ASSERT_TRUE(err.contains("stalled before rename")) << err.toStdString();
-  ASSERT_TRUE(QFile::exists(test::UserStoreFile() + ".tmp"));
+  const QStringList temporary = TemporaryFiles();
+  ASSERT_EQ(temporary.size(), 1) << temporary.join(' ').toStdString();
   writer->kill();  // SIGKILL
   ASSERT_TRUE(writer->waitForFinished(kBound));
 
@@ -70,7 +77,8 @@ TEST(StoreProcesses, WriterKilledBeforeItsRenameLeavesTheStoreIntact) {
   EXPECT_TRUE(WriteRegStr(RegKey, "T", "100"));
   EXPECT_EQ(ReadRegStr(RegKey, "T"), "100");
   EXPECT_EQ(ReadRegStr(RegKey, "L"), "100");
-  EXPECT_FALSE(QFile::exists(test::UserStoreFile() + ".tmp"));
+  // Writes go through temporary files of their own: the killed writer's stays.
+  EXPECT_EQ(TemporaryFiles(), temporary);
 }
 
 }  // namespace

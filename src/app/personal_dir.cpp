@@ -1,8 +1,10 @@
 #include "app/personal_dir.h"
 
+#include "settings/atomic_file.h"
 #include "settings/logging.h"
 #include "settings/message_box.h"
 #include "settings/own_folder.h"
+#include "settings/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,7 @@ PersonalDirOutcome EnterPersonalDir(const QString& dir) {
   if (own.narrowed)
     qCWarning(LogSettings, "others may no longer write the personal folder %s", ForLog(name).constData());
   if (!made && !QDir::setCurrent(dir)) return Refuse(dir, "it cannot be entered");
+  RemoveStaleTemporaryFiles(name, {kSavedPlaylistName});
   return made ? PersonalDirOutcome::Created : PersonalDirOutcome::Entered;
 }
 

@@ -19,7 +19,8 @@ enum class PersonalDirOutcome { Entered, Created, Failed };
 // their permission): a folder, a file or a link of another user in its
 // place, or a folder that cannot be made or entered, gives the "Не могу
 // создать персональную папку!" box and a zefo.settings log line, and Failed:
-// Zefo then has no personal folder.
+// Zefo then has no personal folder. Temporary files of saves of the saved
+// playlist that were killed are removed from a folder it uses.
 PersonalDirOutcome EnterPersonalDir(const QString& dir);
 
 }  // namespace zefo

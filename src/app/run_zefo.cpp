@@ -10,6 +10,7 @@
 #include "app/startup_windows.h"
 #include "app/zefo_application.h"
 #include "settings/paths.h"
+#include "settings/registry.h"
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +22,7 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
   SetCommandLine(argc, argv);
   // Before the application object: a second start must stay light.
   if (const std::optional<int> secondInstanceExit = CheckSingleInstance()) return *secondInstanceExit;
+  RemoveStoreLeftovers();
   QuitOnSignals quitOnSignals;
   if (const std::optional<QByteArray> problem = ChooseDisplayPlatform()) {
     std::fputs(problem->constData(), stderr);

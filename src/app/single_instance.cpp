@@ -4,6 +4,7 @@
 #include "handoff/handoff_sender.h"
 #include "handoff/instance_lock.h"
 #include "app/zefo_application.h"
+#include "settings/atomic_file.h"
 #include "settings/io_error.h"
 #include "settings/message_box.h"
 #include "settings/paths.h"
@@ -48,10 +49,15 @@ std::optional<int> CheckSingleInstance() {
 std::optional<int> CheckSingleInstance(const InstancePaths& paths, const QByteArrayList& files) {
   InstanceLock& lock = HeldLock();
   switch (lock.Acquire(paths.lock)) {
-    case InstanceLock::State::Taken:
+    case InstanceLock::State::Taken: {
       // Safe only now: whoever made a socket there is gone.
       ::unlink(QFile::encodeName(paths.socket).constData());
+      // A second start writing a hand-off file now holds it locked.
+      const QByteArray handoff = QFile::encodeName(paths.handoff);
+      const qsizetype slash = handoff.lastIndexOf('/');
+      if (slash > 0) RemoveStaleTemporaryFiles(handoff.left(slash), {handoff.mid(slash + 1)});
       return std::nullopt;
+    }
     case InstanceLock::State::HeldElsewhere:
       return HandOff(paths, files);
     case InstanceLock::State::Free:

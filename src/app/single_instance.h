@@ -17,7 +17,8 @@ inline const QString kAlreadyRunningText = QStringLiteral("\"Zefo\" уже за�
 inline const QString kAlreadyRunningCaption = QStringLiteral("Ошибка запуска проигрывателя:");
 
 // In the first instance: takes the instance lock (held until the process
-// ends), removes a socket left by an earlier instance and returns nothing.
+// ends), removes a socket left by an earlier instance and the temporary
+// files of hand-offs that were killed, and returns nothing.
 // In a second instance: performs the hand-off of CommandLineFiles() and returns
 // the exit code the process ends with. Touches no setting, makes no window
 // but a message box, and needs no application object.

@@ -10,6 +10,7 @@
 #include "settings/logging.h"
 #include "settings/message_box.h"
 #include "settings/own_folder.h"
+#include "settings/paths.h"
 
 #include <QFile>
 
@@ -211,7 +212,7 @@ QString SavedPlaylistPath(const QString& personalDir) {
     qCWarning(LogPlaylist, "there is no personal folder: the saved playlist is neither read nor written");
     return QString();
   }
-  return personalDir + QStringLiteral("/default.plf");
+  return personalDir + u'/' + QLatin1String(kSavedPlaylistName);
 }
 
 void SavePlaylistAtExit(const PlaylistModel& model, const QString& personalDir) {

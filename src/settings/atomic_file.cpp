@@ -1,10 +1,13 @@
 #include "settings/atomic_file.h"
 
+#include "settings/logging.h"
+
 #include <QFile>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,7 +43,7 @@ int LockExclusive(int fd, int flags) {
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Makes the temporary file of `path` and locks it. A start that removes
-// killed writers' temporary files may take it between the two steps; the name
+// stale temporary files may take the file between the two steps; the name
 // must still be this file once it is locked, or another is made. Where
 // locks do not work the file is written unlocked, and no start takes it.
 // The descriptor, or -1 with errno set.
@@ -58,6 +61,37 @@ int MakeLockedTemporary(const QByteArray& path, QByteArray& temporary) {
   }
   errno = EEXIST;
   return -1;
+}
+
+// "." + `file` + "." and six letters or digits, as mkostemp makes them.
+bool IsTemporaryNameOf(const QByteArray& name, const QByteArray& file) {
+  const qsizetype stem = file.size() + 2;
+  if (name.size() != stem + 6 || !name.startsWith('.') || name.mid(1, file.size()) != file || name[stem - 1] != '.')
+    return false;
+  for (qsizetype i = stem; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Removes `name` in the folder `dirFd` when it is a regular file of the
+// user's that no writer holds: it is locked here first, and must still be
+// the file under that name once locked.
+bool RemoveIfStale(int dirFd, const QByteArray& name) {
+  struct stat before {};
+  if (::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode) ||
+      before.st_uid != ::geteuid())
+    return false;
+  const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat locked {};
+  struct stat now {};
+  const bool stale = LockExclusive(fd, LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && SameFile(before, locked) &&
+                     ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, locked) &&
+                     ::unlinkat(dirFd, name.constData(), 0) == 0;
+  ::close(fd);
+  return stale;
 }
 
 }  // namespace
@@ -158,6 +192,28 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIde
       written);
   errno = error;
   return error == 0;
+}
+
+int RemoveStaleTemporaryFiles(const QByteArray& folder, const QList<QByteArray>& names) {
+  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    bool ours = false;
+    for (const QByteArray& file : names) ours = ours || IsTemporaryNameOf(name, file);
+    if (ours && RemoveIfStale(dirFd, name)) ++removed;
+  }
+  ::closedir(dir);
+  if (removed > 0)
+    qCWarning(LogSettings, "removed %d temporary file(s) that interrupted saves left in %s", removed,
+              ForLog(folder).constData());
+  return removed;
 }
 
 }  // namespace zefo

@@ -3,7 +3,8 @@
 // Reading a whole file together with its identity, and replacing a file as a
 // whole: a temporary file in the same folder is written, flushed to the disk
 // and renamed over the old one, so readers see the old or the new contents,
-// never a mixture, and a crash leaves the old file intact.
+// never a mixture, and a crash leaves the old file intact (and a temporary
+// file, which the next start removes).
 
 #include <QByteArray>
 #include <QList>
@@ -59,8 +60,8 @@ using FileFiller = std::function<int(int fd)>;
 // it. The name is replaced, never followed: a symbolic link there becomes
 // the new file, and the file it led to is left alone. The temporary file is
 // made by this call alone (never an existing file or a link) and locked
-// (flock) until the rename, so that whoever removes the files of killed
-// writers can tell a live writer's file. Returns 0 or the errno of the step that failed; the temporary file is
+// (flock) until the rename, so that RemoveStaleTemporaryFiles never takes
+// it. Returns 0 or the errno of the step that failed; the temporary file is
 // removed then and `path` is as it was. Sets `written` to the new file's
 // identity.
 int ReplaceWholeFile(const QByteArray& path, const FileFiller& fill, const ReplaceOptions& options = {},
@@ -73,6 +74,14 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, FileIde
 // The temporary files of `path` are named "." + its name + ".XXXXXX" (six
 // letters or digits) in its folder.
 QByteArray TemporaryFileTemplate(const QByteArray& path);
+
+// Removes the temporary files that writers of the files `names` in `folder`
+// left when they were killed: regular files of the user's named as above
+// that no writer holds locked. One that a writer has just made and not yet
+// locked may be taken: the writer sees its name gone once it holds the lock
+// and makes another. Returns how many it removed; says so in one
+// zefo.settings log line.
+int RemoveStaleTemporaryFiles(const QByteArray& folder, const QList<QByteArray>& names);
 
 // Runs between the temporary file's sync and its rename, when set. Only
 // tests set it, to kill a writer at the worst moment.

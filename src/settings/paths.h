@@ -17,6 +17,8 @@ QString ExePath();
 // The user's documents folder (xdg-user-dirs' XDG_DOCUMENTS_DIR, else
 // ~/Documents when it exists, else the home folder).
 QString PersonalFolder();
+// The name of the playlist saved at exit in the personal folder.
+inline constexpr char kSavedPlaylistName[] = "default.plf";
 // The command line as Zefo takes it, Unix-style: "--help" and "--version"
 // are options, "--" ends the options, any other argument that begins with
 // "-" is an unknown option; every other argument is one whole path (a file

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace zefo {
@@ -111,6 +113,19 @@ RegStore::Outcome RegStore::ModifyLocked(const std::function<RegTree::Change(Reg
 void RegStore::SayUnsaved(const QString& why) const {
   qCWarning(LogSettings, "cannot write the settings file %s: %s; the change is not saved and the file stays as it was",
             qUtf8Printable(path_), qUtf8Printable(why));
+}
+
+void RegStore::RemoveLeftovers() {
+  const QByteArray file = QFile::encodeName(path_);
+  const qsizetype slash = file.lastIndexOf('/');
+  RemoveStaleTemporaryFiles(file.left(std::max<qsizetype>(slash, 1)), {file.mid(slash + 1)});
+  const QByteArray legacy = file + ".tmp";
+  struct stat st {};
+  if (::lstat(legacy.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  std::lock_guard guard(mutex_);
+  FileLock lock(lockPath_);
+  if (lock.locked() && ::unlink(legacy.constData()) == 0)
+    qCWarning(LogSettings, "removed %s, which an interrupted save left", legacy.constData());
 }
 
 std::optional<RegStore::Loaded> RegStore::LoadLocked() {

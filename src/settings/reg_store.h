@@ -41,6 +41,11 @@ class RegStore {
   // log line; further ones only once a change was saved again.
   bool Modify(const std::function<RegTree::Change(RegTree&)>& change);
 
+  // Removes the temporary files that killed writers left beside the store
+  // file (RemoveStaleTemporaryFiles), and "<file>.tmp" of earlier versions,
+  // whose writers held the store's lock.
+  void RemoveLeftovers();
+
  private:
   struct Loaded {
     std::shared_ptr<const RegTree> tree;

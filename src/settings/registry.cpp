@@ -70,6 +70,10 @@ bool WriteRegStr(const QString& key, const QString& name, const QString& text) {
       [&](RegTree& tree) { return tree.SetValue(key, name, text); });
 }
 
+void RemoveStoreLeftovers() {
+  for (const RegRoot root : {RegRoot::CurrentUser, RegRoot::ClassesRoot}) StoreOf(root)->RemoveLeftovers();
+}
+
 bool MakeRegKey(const QString& key) {
   const std::shared_ptr<RegStore> store = CurrentStore();
   if (const std::shared_ptr<const RegTree> tree = store->Snapshot()) {

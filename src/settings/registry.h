@@ -32,4 +32,8 @@ bool RegKeyExists(const QString& key);
 bool DeleteRegValue(const QString& key, const QString& name);
 bool DeleteRegKey(const QString& key);
 
+// Removes what writers of both roots' files left when they were killed
+// (RegStore::RemoveLeftovers).
+void RemoveStoreLeftovers();
+
 }  // namespace zefo

@@ -16,8 +16,11 @@
 #include <QLocalSocket>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -237,6 +240,34 @@ TEST(Startup, KilledFirstInstanceLeavesALockTheNextStartTakesOver) {
   EXPECT_EQ(RunToEnd(user.Environment(), {}).exitCode, 0);
   EXPECT_EQ(user.Messages(), QStringList{kWarningLine}) << "the new start is the running instance";
   EXPECT_EQ(Terminate(*next), 0);
+}
+
+// Saves, store changes and hand-offs killed half-way left their temporary
+// files in the personal, settings and runtime folders: the next start
+// removes them, all but the one a hand-off (here the test) is writing.
+TEST(Startup, TheNextStartRemovesTheTemporaryFilesOfKilledWritersButNotALiveOnes) {
+  const UserFolders user = UserFolders::Make("leftovers");
+  const QString personal = user.home + "/Zefo";
+  const QString store = user.config + "/zefo";
+  user.MakeZefoRuntime();
+  for (const QString& dir : {personal, store}) ASSERT_TRUE(QDir().mkpath(dir));
+  const QStringList stale{personal + "/.default.plf.k1LLed", store + "/.current_user.reg.k1LLed",
+                          store + "/.classes_root.reg.k1LLed", user.ZefoRuntime() + "/.default.plf.k1LLed"};
+  for (const QString& file : stale) WriteFile(file, QByteArray(64 * 1024, 'x'));
+  const QString live = user.ZefoRuntime() + "/.default.plf.L1ve00";
+  WriteFile(live, "/a.mp3\r\n");
+  const int writer = ::open(QFile::encodeName(live).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  auto first = StartFirstInstance(user);
+  WaitUntil([&] {
+    return std::none_of(stale.begin(), stale.end(), [](const QString& file) { return QFile::exists(file); });
+  });
+  for (const QString& file : stale) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+  EXPECT_TRUE(QFile::exists(live));
+  ::close(writer);
+  EXPECT_EQ(Terminate(*first), 0);
 }
 
 TEST(Startup, SecondStartGivesUpOnAReceiverThatNeverReplies) {

@@ -2,6 +2,7 @@
 // the first run and the personal folder.
 
 #include "app/first_run.h"
+#include "app/single_instance.h"
 #include "handoff/instance_lock.h"
 #include "app/personal_dir.h"
 #include "handoff/replace_file.h"
@@ -19,8 +20,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +99,35 @@ TEST(ReplaceFile, FailuresLeaveTheOldFileAndReportErrno) {
   EXPECT_EQ(ReplaceFileWith(Bytes(dir + "/no/such/folder/default.plf"), "x\r\n"), ENOENT);
   EXPECT_EQ(ReadFile(path), "OLD\r\n");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::System), (QStringList{"default.plf", "pipe.plf"}));
+}
+
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Hand-offs killed while they wrote left their temporary files; the first
+// instance removes them once it holds the lock, but not the one a second
+// start is writing that moment (it holds it locked), and a second start
+// removes nothing.
+TEST(SingleInstance, TheFirstInstanceRemovesTheHandOffsLeftoversAndNotALiveOne) {
+  const QString runtime = NewTempDir("run");
+  const InstancePaths paths = InstancePaths::In(runtime);
+  WriteFile(paths.handoff, "/a.mp3\r\n");
+  WriteFile(runtime + "/.default.plf.Killed", "/b.mp3\r\n");
+  WriteFile(runtime + "/.default.plf.Live00", "/c.mp3\r\n");
+  const int live = ::open(Bytes(runtime + "/.default.plf.Live00").constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  {
+    InstanceLock other;
+    ASSERT_EQ(other.Acquire(paths.lock), InstanceLock::State::Taken);
+    EXPECT_EQ(CheckSingleInstance(paths, {}), std::optional<int>(0)) << "a second start";
+    EXPECT_EQ(Entries(runtime), (QStringList{".default.plf.Killed", ".default.plf.Live00", "default.plf",
+                                            "instance.lock"}));
+  }
+  EXPECT_EQ(CheckSingleInstance(paths, {}), std::nullopt);
+  ::close(live);
+  EXPECT_EQ(Entries(runtime), (QStringList{".default.plf.Live00", "default.plf", "instance.lock"}));
 }
 
 TEST(FirstRun, DefaultsCreateTheKeyWithTheTableAndThenThePlaylistType) {
@@ -173,6 +206,20 @@ TEST_F(PersonalDirTest, FolderThatCannotBeMadeGivesTheFatalBoxAndTheStartGoesOn)
     EXPECT_EQ(boxes_[0].caption, "Фатальная ошибка:");
     EXPECT_EQ(boxes_[0].icon, MessageBoxSpec::Icon::None);
   }
+}
+
+// Saves of the playlist killed at the exit left their temporary files in the
+// personal folder; entering it removes them and keeps everything else.
+TEST_F(PersonalDirTest, EnteringTheFolderRemovesTheTemporaryFilesOfKilledSaves) {
+  const QString dir = PersonalDirIn(NewTempDir("documents"));
+  ASSERT_TRUE(QDir().mkdir(dir));
+  WriteFile(dir + "/default.plf", "/a.mp3\r\n");
+  WriteFile(dir + "/.default.plf.aB3dE6", QByteArray(1 << 20, 'x'));
+  WriteFile(dir + "/.default.plf.Zz9Yy8", "");
+  WriteFile(dir + "/.mix.plf.aB3dE6", "a list the user saved here");
+  EXPECT_EQ(EnterPersonalDir(dir), PersonalDirOutcome::Entered);
+  EXPECT_EQ(Entries(dir), (QStringList{".mix.plf.aB3dE6", "default.plf"}));
+  EXPECT_EQ(ReadFile(dir + "/default.plf"), "/a.mp3\r\n");
 }
 
 // What may stand in the personal folder's place in a documents folder that

@@ -67,6 +67,9 @@ TEST(StoreProcesses, WriterKilledBeforeItsRenameLeavesTheStoreIntact) {
   ASSERT_TRUE(err.contains("stalled before rename")) << err.toStdString();
   const QStringList temporary = TemporaryFiles();
   ASSERT_EQ(temporary.size(), 1) << temporary.join(' ').toStdString();
+  // A start meanwhile leaves the live writer's file alone.
+  RemoveStoreLeftovers();
+  EXPECT_EQ(TemporaryFiles(), temporary);
   writer->kill();  // SIGKILL
   ASSERT_TRUE(writer->waitForFinished(kBound));
 
@@ -77,8 +80,24 @@ TEST(StoreProcesses, WriterKilledBeforeItsRenameLeavesTheStoreIntact) {
   EXPECT_TRUE(WriteRegStr(RegKey, "T", "100"));
   EXPECT_EQ(ReadRegStr(RegKey, "T"), "100");
   EXPECT_EQ(ReadRegStr(RegKey, "L"), "100");
-  // Writes go through temporary files of their own: the killed writer's stays.
+  // Writes go through temporary files of their own: the killed writer's
+  // stays until the next start removes it.
   EXPECT_EQ(TemporaryFiles(), temporary);
+  RemoveStoreLeftovers();
+  EXPECT_EQ(TemporaryFiles(), QStringList());
+  EXPECT_TRUE(test::ReadFile(test::UserStoreFile()).contains("\"T\"=\"100\""));
+}
+
+// A writer of an earlier version, killed, left "<file>.tmp" (such writers
+// held the store's lock, which the next start takes to remove it).
+TEST(StoreProcesses, TheTemporaryFileOfAnEarlierVersionGoesAtTheNextStart) {
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  test::WriteFile(test::UserStoreFile() + ".tmp", "[HKEY_CURRENT_USER]\n");
+  test::WriteFile(test::ClassesStoreFile() + ".tmp", "");
+  RemoveStoreLeftovers();
+  EXPECT_FALSE(QFile::exists(test::UserStoreFile() + ".tmp"));
+  EXPECT_FALSE(QFile::exists(test::ClassesStoreFile() + ".tmp"));
+  EXPECT_TRUE(RegKeyExists(RegKey));
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include "settings/file_lock.h"
 #include "settings/logging.h"
+#include "settings/message_box.h"
 #include "settings/own_folder.h"
 #include "settings/reg_format.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -75,6 +78,7 @@ bool RegStore::Modify(const std::function<RegTree::Change(RegTree&)>& change) {
     if (outcome == Outcome::Saved) unsaved_ = false;
     if (outcome == Outcome::Unsaved) say = !std::exchange(unsaved_, true);
   }
+  // Outside the lock: the box runs an event loop, which may change settings.
   if (say) SayUnsaved(why);
   return outcome == Outcome::Saved || outcome == Outcome::Unchanged;
 }
@@ -113,6 +117,11 @@ RegStore::Outcome RegStore::ModifyLocked(const std::function<RegTree::Change(Reg
 void RegStore::SayUnsaved(const QString& why) const {
   qCWarning(LogSettings, "cannot write the settings file %s: %s; the change is not saved and the file stays as it was",
             qUtf8Printable(path_), qUtf8Printable(why));
+  // A box only where boxes are shown: on the application's own thread.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || app->thread() != QThread::currentThread()) return;
+  ShowMessage({QStringLiteral("Не удалось записать файл настроек \"%1\": %2").arg(path_, why), kApplicationTitle,
+               MessageBoxSpec::Icon::Critical});
 }
 
 void RegStore::RemoveLeftovers() {

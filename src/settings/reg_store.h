@@ -37,8 +37,11 @@ class RegStore {
   // Applies `change` to the current store and writes the result when it
   // changed anything. False when the change was refused or the store could
   // not be read or written (nothing is written then, and the old file stays
-  // whole). A change that could not be saved is said in one zefo.settings
-  // log line; further ones only once a change was saved again.
+  // whole). A change that could not be saved is said, in one zefo.settings
+  // log line and, on the application's thread, in a box as a playlist that
+  // cannot be written is ("Не удалось записать файл настроек \"<file>\":
+  // <reason>", captioned "Zefo"); further ones only once a change was saved
+  // again.
   bool Modify(const std::function<RegTree::Change(RegTree&)>& change);
 
   // Removes the temporary files that killed writers left beside the store

@@ -3,9 +3,9 @@
 // Zefo's settings store: a registry of the Windows shape kept in text files.
 // Two roots, key paths separated by "\" and matched without regard to letter
 // case (stored as first written), text values, and "" as a key's default value.
-// None of these functions shows a message or throws; each reports success as a
-// boolean or yields an empty text. A change that cannot be saved is said in
-// the log (RegStore::Modify).
+// None of these functions throws; each reports success as a boolean or
+// yields an empty text. A change that cannot be saved (a full disk) is said
+// once, in the log and in a box (RegStore::Modify), and the old file stays.
 
 #include <QString>
 

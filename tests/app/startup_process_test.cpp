@@ -4,6 +4,7 @@
 #include "app/handoff_server.h"
 #include "handoff/instance_lock.h"
 #include "handoff/instance_paths.h"
+#include "small_disk.h"
 #include "test_env.h"
 #include "zefo_process.h"
 
@@ -17,6 +18,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -268,6 +270,39 @@ TEST(Startup, TheNextStartRemovesTheTemporaryFilesOfKilledWritersButNotALiveOnes
   EXPECT_TRUE(QFile::exists(live));
   ::close(writer);
   EXPECT_EQ(Terminate(*first), 0);
+}
+
+// The disk that holds the settings is full by the exit: the exit's changes
+// are not saved, the settings file stays as it was, and the player says so
+// once, as it says that a playlist could not be written (after SIGTERM on
+// standard error, nobody being there to close a box).
+TEST(Startup, AFullDiskAtTheExitIsSaidOnceAndTheSettingsFileStaysWhole) {
+  const UserFolders user = UserFolders::Make("full");
+  const SmallDisk disk(user.config, "256k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+  // A first run and its exit write everything; without "R" the next exit
+  // has a change to save.
+  auto firstRun = StartFirstInstance(user);
+  ASSERT_EQ(Terminate(*firstRun), 0);
+  QByteArray store = ReadFile(user.StoreFile());
+  ASSERT_TRUE(store.contains("\"R\"=\"0\"\n")) << store.constData();
+  WriteFile(user.StoreFile(), store.replace("\"R\"=\"0\"\n", ""));
+  auto first = StartFirstInstance(user);
+  // A hand-off is answered from the event loop, once the start has made
+  // what it writes in the settings folder.
+  ASSERT_EQ(RunToEnd(user.Environment(), {user.home + "/song.mp3"}).exitCode, 0);
+  const QByteArray before = ReadFile(user.StoreFile());
+  disk.Fill();
+  EXPECT_EQ(Terminate(*first), 0);
+
+  EXPECT_EQ(ReadFile(user.StoreFile()), before);
+  const QStringList err = QString::fromUtf8(first->readAllStandardError()).split(u'\n');
+  const QString noRoom = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  EXPECT_EQ(err.filter(QStringLiteral("Не удалось записать файл настроек")),
+            QStringList{"Zefo Не удалось записать файл настроек \"" + user.StoreFile() + "\": " + noRoom})
+      << err.join(u'\n').toStdString();
+  EXPECT_EQ(err.filter(QStringLiteral("zefo.settings: cannot write")).size(), 1) << err.join(u'\n').toStdString();
+  EXPECT_TRUE(user.Messages().isEmpty()) << user.Messages().join(u'\n').toStdString();
 }
 
 TEST(Startup, SecondStartGivesUpOnAReceiverThatNeverReplies) {

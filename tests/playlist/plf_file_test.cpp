@@ -1,5 +1,6 @@
 #include "ordinary_user.h"
 #include "playlist/plf_file.h"
+#include "small_disk.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,23 +138,6 @@ TEST(PlfFile, FailedWriteKeepsTheOldFileWhole) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"list.plf"});  // no temporary left
 }
 
-// A small file system of its own, unmounted at the end; root only.
-class SmallDisk {
- public:
-  SmallDisk() : dir_(test::NewTempDir("disk")) {
-    mounted_ = ::mount("tmpfs", Bytes(dir_).constData(), "tmpfs", 0, "size=16k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(Bytes(dir_).constData(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const QString& dir() const { return dir_; }
-
- private:
-  QString dir_;
-  bool mounted_ = false;
-};
-
 // A disk that fills up part-way through the save, and one that is full
 // before it: either way the message names the lack of space, the old file
 // stays whole and no temporary file is left.
@@ -162,17 +145,12 @@ TEST(PlfFile, AFullDiskIsNamedAsTheCause) {
   const QString noSpace = qt_error_string(ENOSPC);
   for (const bool fullBefore : {false, true}) {
     SCOPED_TRACE(fullBefore ? "full before" : "full part-way");
-    SmallDisk disk;
+    const test::SmallDisk disk(test::NewTempDir("disk"), "16k");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
     const QString file = disk.dir() + "/list.plf";
     test::WriteFile(file, "/old.mp3\r\n");
     QList<QByteArray> paths(fullBefore ? 1 : 1000, QByteArray("/music/a rather long path to a file.mp3"));
-    if (fullBefore) {
-      QFile filler(disk.dir() + "/filler");
-      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-      while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
-      }
-    }
+    if (fullBefore) disk.Fill();
     try {
       WritePlaylistFile(file, paths);
       ADD_FAILURE() << "the save reported success";

@@ -1,8 +1,11 @@
+#include "file_size_limit.h"
 #include "ordinary_user.h"
 #include "recorded_log.h"
 #include "settings/keys.h"
+#include "settings/message_box.h"
 #include "settings/reg_store.h"
 #include "settings/registry.h"
+#include "small_disk.h"
 #include "store_paths.h"
 #include "test_env.h"
 
@@ -12,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <variant>
 #include <vector>
@@ -273,6 +279,63 @@ TEST(Registry, AStoreFolderOfAnotherUserIsNotWritten) {
     EXPECT_TRUE(lines.contains("a folder of another user")) << lines.toStdString();
   }
   EXPECT_EQ(QDir(config + "/zefo").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A disk that cannot take the new store (a file size limit, and where a file
+// system can be mounted a full one): the change is refused, the old file
+// stays byte for byte with no temporary file beside it, and the failure is
+// said once, in one log line and one box like a playlist's, until a change
+// is saved again.
+TEST(Registry, AChangeThatCannotBeSavedIsSaidOnceAndTheFileStaysWhole) {
+  for (const bool fullDisk : {false, true}) {
+    SCOPED_TRACE(fullDisk ? "full disk" : "file size limit");
+    const QString config = test::NewTempDir("cfg");
+    std::optional<test::SmallDisk> disk;
+    if (fullDisk) {
+      disk.emplace(config, "64k");
+      if (!disk->mounted()) GTEST_SKIP() << "cannot mount a file system here";
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    ASSERT_TRUE(MakeRegKey(RegKey));
+    ASSERT_TRUE(WriteRegStr(RegKey, "V", "20"));
+    const QByteArray before = test::ReadFile(test::UserStoreFile());
+    std::vector<MessageBoxSpec> boxes;
+    const MessagePresenter previous = SetMessagePresenter([&](const MessageBoxSpec& box) { boxes.push_back(box); });
+    const test::RecordedLog log;
+    const QString big(1500, u'ж');
+    {
+      std::optional<test::FileSizeLimit> limit;
+      if (fullDisk) {
+        disk->Fill();
+      } else {
+        limit.emplace(static_cast<rlim_t>(before.size() + 100));
+        ASSERT_TRUE(limit->ok());
+      }
+      EXPECT_FALSE(WriteRegStr(RegKey, "FNTN", big));
+      EXPECT_FALSE(WriteRegStr(RegKey, "FNTN", big + u'!'));
+      EXPECT_EQ(ReadRegStr(RegKey, "V"), "20");
+      EXPECT_EQ(test::ReadFile(test::UserStoreFile()), before);
+      EXPECT_EQ(QDir(test::StoreFolder()).entryList(QDir::Files | QDir::Hidden).filter(".current_user.reg."),
+                QStringList());
+      if (fullDisk) QFile::remove(config + "/filler");
+    }
+    const QString noRoom = QString::fromLocal8Bit(std::strerror(fullDisk ? ENOSPC : EFBIG));
+    ASSERT_EQ(log.Lines().size(), 1) << log.Lines().join('\n').toStdString();
+    EXPECT_EQ(log.Lines()[0], "zefo.settings: cannot write the settings file " + test::UserStoreFile() + ": " + noRoom +
+                                  "; the change is not saved and the file stays as it was");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Не удалось записать файл настроек \"" + test::UserStoreFile() + "\": " + noRoom);
+    EXPECT_EQ(boxes[0].caption, "Zefo");
+    // Saved again once there is room, and a later failure is said anew.
+    EXPECT_TRUE(WriteRegStr(RegKey, "FNTS", "12"));
+    {
+      const test::FileSizeLimit limit(1);
+      EXPECT_FALSE(WriteRegStr(RegKey, "FNTN", big));
+    }
+    EXPECT_EQ(log.Lines().size(), 2);
+    EXPECT_EQ(boxes.size(), 2u);
+    SetMessagePresenter(previous);
+  }
 }
 
 TEST(Registry, UnreadableStoreIsNeitherReadNorOverwritten) {

@@ -111,4 +111,24 @@ PY
 oggenc -Q -q -1 -o vorbis_length/tone.ogg engine/tone.wav
 oggenc -Q -q 2 -o vorbis_length/tone16k.ogg engine/tone16k.wav
 cat vorbis_length/tone.ogg vorbis_length/tone16k.ogg > vorbis_length/chained.ogg
+
+# mimeapps.list files, after a byte whose bits 0-3 choose the types taken
+# over and given back and whose bit 4 means no list; install paths for the
+# Exec line, after a byte that says UTF-8 (0) or UTF-16 (1).
+mkdir -p mimeapps desktop_exec
+printf '\x0f[Default Applications]\naudio/mpeg=vlc.desktop;mpv.desktop;\n' > mimeapps/two_choices
+printf '\x03# mine\n[Default Applications]\naudio/mpeg=zefo.desktop;vlc.desktop;\naudio/ogg = vlc.desktop\r\n\n[Removed Associations]' > mimeapps/zefo_first
+printf '\x06[X-Mine]\nk=v\n\n[Default Applications]\naudio/ogg=mpv.desktop;zefo.desktop;\n\n[Added Associations]\naudio/x-wav=vlc.desktop;' > mimeapps/zefo_later
+printf '\x05[Default Applications]' > mimeapps/header_last
+printf '\x01[Added Associations]\naudio/mpeg=vlc.desktop;' > mimeapps/no_default_group
+printf '\x01[Default Applications]\nnot an entry\n' > mimeapps/unreadable
+printf '\x10' > mimeapps/no_list
+printf '\x0e\r' > mimeapps/lone_carriage_return
+printf '\x00/usr/bin/zefo' > desktop_exec/plain
+printf '\x00/opt/My Apps/a"b$c`d\\e%%f/zefo' > desktop_exec/specials
+printf '\x00/opt/line\nfeed\ttab\rcr/zefo' > desktop_exec/line_feed
+printf '\x00/opt/Музыка/zefo' > desktop_exec/cyrillic
+printf '\x00/opt/bell\a/zefo' > desktop_exec/bell
+printf '\x01/\x00o\x00p\x00t\x00\x00\xd8/\x00' > desktop_exec/lone_surrogate
+printf '\x00[Desktop Entry]\nExec="/opt/a\\sb\\\\\\"c" %%F\n' > desktop_exec/entry
 touch .made

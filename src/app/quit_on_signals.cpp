@@ -1,6 +1,7 @@
 #include "app/quit_on_signals.h"
 
-#include <QCoreApplication>
+#include "app/exit_request.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -60,9 +61,7 @@ void QuitOnSignals::Drain() {
   char buffer[64];
   while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
   }
-  // Not quit(): that does nothing once the main loop is over, so a box shown
-  // by the exit steps would hold the process past the signal.
-  QCoreApplication::exit(0);
+  ExitProgram();
 }
 
 bool QuitOnSignals::Caught() { return g_caught != 0; }

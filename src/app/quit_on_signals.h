@@ -20,8 +20,8 @@ class QuitOnSignals : public QObject {
   QuitOnSignals();
   ~QuitOnSignals() override;
 
-  // Connects the signals to QCoreApplication::exit(0), which also ends a
-  // dialog's or a box's loop; needs the application object.
+  // Connects the signals to ExitProgram (exit_request.h); needs the
+  // application object.
   void QuitTheEventLoop();
 
   // Whether SIGTERM or SIGINT has come: the program is ending for the

@@ -1,6 +1,7 @@
 #include "app/run_zefo.h"
 
 #include "app/display.h"
+#include "app/exit_request.h"
 #include "app/first_run.h"
 #include "app/handoff_server.h"
 #include "handoff/instance_paths.h"
@@ -12,7 +13,6 @@
 #include "settings/paths.h"
 #include "settings/registry.h"
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -56,10 +56,9 @@ int RunZefo(int argc, char** argv, StartupWindows* windows) {
     windows->SetPersonalDir(personalDir);
   if (windows != nullptr) windows->ShowMainWindow();
 
-  // A SIGTERM or SIGINT that came while a box of the start-up was open ended
-  // only the box's loop: it comes again for the main loop.
-  if (QuitOnSignals::Caught()) ::raise(SIGTERM);
-  const int exitCode = app.exec();
+  // An Exit, a media controls' Quit or a signal that came while a box of the
+  // start-up was open ended only the box's loop; the main loop then never runs.
+  const int exitCode = ExitRequested() ? 0 : app.exec();
   handoff.reset();
   if (windows != nullptr) windows->Destroy();
   return exitCode;

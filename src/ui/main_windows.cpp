@@ -1,5 +1,6 @@
 #include "ui/main_windows.h"
 
+#include "app/exit_request.h"
 #include "app/handoff_server.h"
 #include "handoff/instance_paths.h"
 #include "app/quit_on_signals.h"
@@ -20,7 +21,6 @@
 #include "tray/tray_icon.h"
 #include "dialogs/zefo_file_types.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <utility>
@@ -53,8 +53,8 @@ bool MainWindows::Create() {
   opt_ = std::make_unique<TOpt>();
   tagEdit_ = std::make_unique<TTagEdit>();
   player_ = std::make_unique<TDarvPlayer>(*core_, *opt_);
-  // exit(), not quit(): quit() first asks the windows to close, and they only hide.
-  player_->SetQuitHook([] { QCoreApplication::exit(0); });
+  // Also from a box of the start-up, through the media controls' Quit.
+  player_->SetQuitHook([] { ExitProgram(); });
   if (!player_->FormCreate()) {
     // Nothing was restored, so nothing is saved.
     player_.reset();

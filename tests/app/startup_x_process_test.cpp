@@ -5,6 +5,7 @@
 
 #include "handoff/instance_paths.h"
 #include "player_x_session.h"
+#include "private_bus.h"
 #include "test_env.h"
 #include "zefo_process.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <csignal>
@@ -249,6 +251,28 @@ TEST_F(StartupOnX, SigtermDuringAStartUpBoxEndsTheProgram) {
   EXPECT_EQ(zefo.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(zefo.exitCode(), 0);
   EXPECT_EQ(FlockHolder(Lock()), 0);
+}
+
+// The media controls' Quit while a box of the start-up is open ends that box,
+// and the program after it, as the Exit command does, instead of being
+// forgotten once the event loop begins.
+TEST_F(StartupOnX, MediaControlsQuitDuringAStartUpBoxEndsTheProgram) {
+  for (const char* tool : {"dbus-daemon", "dbus-send"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "no " << tool;
+  PrivateBus bus;
+  ASSERT_TRUE(bus.Start());
+  QProcessEnvironment env = bus.With(Env());
+  PersonalFolderThatCannotBeMade(user_, env);
+  QProcess& zefo = Start(env);
+  ASSERT_FALSE(WaitForWindow(QStringLiteral("Фатальная ошибка:")).isEmpty()) << Titles();
+  // No reply is awaited: the program may be gone before it sends one.
+  bus.Run(QStringLiteral("dbus-send"), {"--session", "--type=method_call", "--dest=org.mpris.MediaPlayer2.zefo",
+                                        "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"});
+  ASSERT_TRUE(WaitForEnd(zefo, XSession::kBoundMs)) << Titles();
+  EXPECT_EQ(zefo.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(zefo.exitCode(), 0);
+  EXPECT_EQ(FlockHolder(Lock()), 0);
+  EXPECT_TRUE(ReadFile(user_.StoreFile()).contains("\"SW\"=\"0\"")) << "as the Exit command: the window was hidden";
 }
 
 // The documents folder is shared with others, and another user ("nobody")

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +66,7 @@ bool WriteIfDifferent(const QString& path, const QByteArray& bytes) {
   if (!target) return false;
   const FileContents old = ReadWholeFile(*target);
   if (old.status == FileContents::Status::Read && old.bytes == bytes) return false;
-  if (!ReplaceTrustedFile(*target, bytes, 0644)) {
+  if (!ReplaceTrustedFile(*target, bytes, {.newFileMode = 0644, .keepMode = false})) {
     qCWarning(LogDesktop, "cannot write %s", qPrintable(path));
     return false;
   }

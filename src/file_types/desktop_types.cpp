@@ -10,10 +10,7 @@
 #include "file_types/root_switch.h"
 #include "file_types/trusted_files.h"
 
-#include <QFile>
-
 #include <optional>
-#include <sys/stat.h>
 
 namespace zefo {
 namespace {
@@ -138,9 +135,8 @@ bool WriteUserList(const UserList& user, const QByteArray& bytes) {
     qCWarning(LogDesktop, "%s was changed by another program since Zefo read it; left as it is", qPrintable(user.path));
     return false;
   }
-  struct stat st {};
-  const bool haveMode = existed && ::stat(QFile::encodeName(user.path).constData(), &st) == 0;
-  if (!ReplaceTrustedFile(user.path, bytes, haveMode ? (st.st_mode & 07777) : 0644)) {
+  // A list that was there keeps its permissions.
+  if (!ReplaceTrustedFile(user.path, bytes, {.newFileMode = 0644, .keepMode = true})) {
     qCWarning(LogDesktop, "cannot write %s; the file types stay as they were", qPrintable(user.path));
     return false;
   }

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
 #include <pwd.h>
@@ -156,6 +155,18 @@ void SayUntrusted(const QString& path, const QByteArray& untrusted) {
             QFile::decodeName(untrusted).toLocal8Bit().constData());
 }
 
+// What a writer of `name` that was killed left in `folder`, looked for once
+// a run.
+void RemoveStaleTemporaryFilesOnce(const QByteArray& folder, const QByteArray& name) {
+  static QMutex mutex;
+  static QSet<QByteArray> tidied;
+  const QMutexLocker lock(&mutex);
+  const QByteArray path = folder + '/' + name;
+  if (tidied.contains(path)) return;
+  tidied.insert(path);
+  RemoveStaleTemporaryFiles(folder, {name});
+}
+
 // Makes the missing folders of `folder`, each only this user's.
 void MakeFolders(const QByteArray& folder) {
   for (qsizetype slash = folder.indexOf('/', 1); slash >= 0; slash = folder.indexOf('/', slash + 1))
@@ -175,20 +186,16 @@ std::optional<QString> TrustedTarget(const QString& path) {
   return QFile::decodeName(*target);
 }
 
-bool ReplaceTrustedFile(const QString& target, const QByteArray& bytes, mode_t mode) {
+bool ReplaceTrustedFile(const QString& target, const QByteArray& bytes, const ReplaceOptions& options) {
   const QByteArray name = QFile::encodeName(target);
   const qsizetype slash = name.lastIndexOf('/');
   if (slash <= 0) return false;
   MakeFolders(name.left(slash));
   // Now that its folders are there, the path must lead to itself.
   if (TrustedTarget(target) != target) return false;
-  if (!ReplaceFileAtomically(target, bytes, nullptr)) return false;
-  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, mode) == 0;
-  ::close(fd);
-  return ok;
+  RemoveStaleTemporaryFilesOnce(name.left(slash), name.mid(slash + 1));
+  return ReplaceWholeFile(name, [&bytes](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+                          options) == 0;
 }
 
 bool RemoveTrustedFile(const QString& path) {

@@ -5,11 +5,12 @@
 
 #pragma once
 
+#include "settings/atomic_file.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-#include <sys/types.h>
 
 namespace zefo {
 
@@ -27,11 +28,13 @@ namespace zefo {
 std::optional<QString> TrustedTarget(const QString& path);
 
 // Replaces the file `target` (as TrustedTarget gives it) as a whole: its
-// missing folders are made (mode 0700), the path is checked again, the bytes
-// go to a temporary file beside it that is renamed over it, and the file gets
-// `mode`. False when any of this fails; a folder that is not trusted is said
+// missing folders are made (mode 0700), the path is checked again, and the
+// bytes go to a temporary file of this call's own beside it, made with the
+// permissions `options` give and renamed over it (ReplaceWholeFile); what
+// an earlier writer of the file that was killed left is removed first, once
+// a run. False when any of this fails; a folder that is not trusted is said
 // in the log.
-bool ReplaceTrustedFile(const QString& target, const QByteArray& bytes, mode_t mode);
+bool ReplaceTrustedFile(const QString& target, const QByteArray& bytes, const ReplaceOptions& options);
 
 // Removes the name `path` (a symbolic link, not what it leads to) when
 // TrustedTarget accepts it.

@@ -151,6 +151,22 @@ TEST(TrustedFiles, AFirstStartWritesNothingThroughAnotherUsersLinksOrFolders) {
   }
 }
 
+TEST(TrustedFiles, WhatAKilledWriterLeftGoesWithTheNextWrite) {
+  FreshDesktop desktop;
+  const QString applications = desktop.Data() + "/applications";
+  QDir().mkpath(applications);
+  WriteFile(applications + "/.zefo.desktop.Ab12Cd", "half an entry");
+  WriteFile(desktop.Config() + "/.mimeapps.list.xY34zW", "half a list");
+  WriteFile(applications + "/.other.desktop.Ab12Cd", "another program's");
+  const FileAssociations types = desktop.Types();
+  types.FirstRunAssociations();
+  EXPECT_FALSE(QFileInfo::exists(applications + "/.zefo.desktop.Ab12Cd"));
+  EXPECT_FALSE(QFileInfo::exists(desktop.Config() + "/.mimeapps.list.xY34zW"));
+  EXPECT_TRUE(QFileInfo::exists(applications + "/.other.desktop.Ab12Cd"));
+  EXPECT_EQ(QDir(applications).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+            ".other.desktop.Ab12Cd zefo.desktop");
+}
+
 TEST(TrustedFiles, TheUsersOwnLinksAreFollowedThroughItsOwnFolders) {
   FreshDesktop desktop;
   const QString dotfiles = NewTempDir("dotfiles");

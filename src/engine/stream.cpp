@@ -71,6 +71,8 @@ bool Stream::Play(std::uint32_t outputRate, std::size_t deviceFrames) {
     quit_ = false;
     thread_ = std::thread(&Stream::DecodeLoop, this, std::move(converter));
   }
+  // A stream that was not playing has nothing on the device.
+  if (state_ == State::Stopped) heardBy_ = {};
   FlushLocked(0);
   state_ = State::Playing;
   return true;
@@ -165,10 +167,13 @@ void Stream::Settle() {
 
 void Stream::TakeBack() {
   std::lock_guard lock(mutex_);
-  if (state_ == State::Stopped || outputRate_ == 0 || HeardOutputFramesLocked() == consumedFrames_) return;
-  FlushLocked(HeardFrameLocked());
-  // What had played out for the mixer but not yet for the ear plays again.
-  if (state_ == State::Ended) state_ = State::Playing;
+  if (state_ != State::Stopped && outputRate_ != 0 && HeardOutputFramesLocked() < consumedFrames_) {
+    FlushLocked(HeardFrameLocked());
+    // What had played out for the mixer but not yet for the ear plays again.
+    if (state_ == State::Ended) state_ = State::Playing;
+  }
+  // The device holds nothing of this stream any more.
+  heardBy_ = std::min(heardBy_, std::chrono::steady_clock::now());
 }
 
 std::size_t Stream::MixInto(std::int32_t* mix, std::size_t frames, std::chrono::steady_clock::time_point now,
@@ -187,7 +192,14 @@ std::size_t Stream::MixInto(std::int32_t* mix, std::size_t frames, std::chrono::
   const bool decoderWasWaiting = ring_->Free() < room;
   const std::size_t got = ring_->MixInto(mix, frames);
   consumedFrames_ += got;
-  heardBy_ = now + std::chrono::nanoseconds(static_cast<std::int64_t>((ahead + got) * 1'000'000'000ULL / outputRate_));
+  // The device's report of what it holds ahead can fall short (PulseAudio's,
+  // right after a flush, while the sink renders ahead), but nothing it was
+  // given plays faster than in real time: what was handed over before still
+  // has to be heard first.
+  const auto playTime = [&](std::size_t count) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(count * 1'000'000'000ULL / outputRate_));
+  };
+  heardBy_ = std::max(now + playTime(ahead + got), std::max(heardBy_, now) + playTime(got));
   if (got < frames && decodedAll_ && ring_->Available() == 0) {
     state_ = State::Ended;
     ended = true;

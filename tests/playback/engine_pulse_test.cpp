@@ -6,6 +6,7 @@
 
 #include "engine_support.h"
 #include "monitor_recorder.h"
+#include "scoped_environment.h"
 #include "engine/engine.h"
 #include "test_env.h"
 
@@ -21,10 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace zefo {
@@ -36,35 +35,6 @@ using Kind = engine::Engine::OutputKind;
 constexpr int kRecordRate = 44100;
 
 const char* KindName(Kind kind) { return kind == Kind::Pulse ? "libpulse" : "sdl"; }
-
-// Environment variables set for as long as this lives; each gets its
-// previous value (or its absence) back after.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment() = default;
-  ~ScopedEnvironment() { Restore(); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-  void Set(const char* name, const char* value) {
-    const char* previous = std::getenv(name);
-    saved_.emplace_back(name, previous != nullptr ? std::optional<std::string>(previous) : std::nullopt);
-    ::setenv(name, value, 1);
-  }
-  void Restore() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first, it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first);
-      }
-    }
-    saved_.clear();
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 class EnginePulseServer : public ::testing::Test {
  protected:
@@ -180,7 +150,7 @@ class EnginePulseServer : public ::testing::Test {
     return pactl.readAllStandardOutput();
   }
 
-  ScopedEnvironment environment_;
+  test::ScopedEnvironment environment_;
   QString server_;
   QString sink_;
   QString module_;
@@ -453,26 +423,41 @@ TEST_F(EnginePulseOutput, APauseInTheLastSecondsIsHeardAndTheResumePlaysTheRest)
   BASS_StreamFree(stream);
 }
 
-// Stopping the output takes back what the server holds: the positions stand
-// where the sound stopped and go on from there; a stream that plays out
-// reaches its end once its last frame is heard, and stays there.
-// Disabled while a known fault stands: about one run in four, when the
-// PulseAudio tests run together, the position runs ahead by some 1.1 s right
-// after the start. The player itself never stops and restarts the output
-// under a playing stream (it starts it once and stops it at the exit); pause,
-// resume and seeks, which it does use, are tested above.
-TEST_F(EnginePulseOutput, DISABLED_StopAndStartGoOnFromWhatWasHeard) {
+// Halting the output (BASS_Stop) or pausing the stream takes back what the
+// server holds: the position stands where the sound stopped and goes on from
+// there, never faster than the sound (right after the server was flushed,
+// its report of what it holds ahead can fall short by a second); a stream
+// that plays out reaches its end once its last frame is heard, and stays
+// there.
+struct HaltAndGoOn {
+  const char* name;
+  bool (*halt)(HSTREAM);
+  bool (*goOn)(HSTREAM);
+};
+
+class EnginePulseHalt : public EnginePulseServer, public ::testing::WithParamInterface<HaltAndGoOn> {
+ protected:
+  void SetUp() override { Begin(Kind::Pulse); }
+};
+
+TEST_P(EnginePulseHalt, TheStreamGoesOnFromWhatWasHeard) {
   const HSTREAM stream = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
   const std::uint64_t length = BASS_StreamGetLength(stream);
   ASSERT_TRUE(BASS_StreamPlay(stream, false, 0));
   ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) > 0.5; }));
-  ASSERT_TRUE(BASS_Stop());
+  ASSERT_TRUE(GetParam().halt(stream));
   const std::uint64_t held = BASS_ChannelGetPosition(stream);
   std::this_thread::sleep_for(milliseconds(300));
   EXPECT_EQ(BASS_ChannelGetPosition(stream), held);
-  ASSERT_TRUE(BASS_Start());
+  const auto resumed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(GetParam().goOn(stream));
   ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) > held; }, milliseconds(3000)));
-  EXPECT_LT(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), 0.5f);
+  // Never further than the time since the resume.
+  const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+  EXPECT_LE(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), since + 0.01);
+  ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) > 2.0; }));
+  const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+  EXPECT_LE(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), played + 0.01);
 
   ASSERT_TRUE(BASS_ChannelSetPosition(stream, length - BASS_ChannelSeconds2Bytes(stream, 0.4f)));
   ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) == length; }));
@@ -481,6 +466,12 @@ TEST_F(EnginePulseOutput, DISABLED_StopAndStartGoOnFromWhatWasHeard) {
   EXPECT_FALSE(BASS_ChannelPause(stream));
   BASS_StreamFree(stream);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EnginePulseHalt,
+    ::testing::Values(HaltAndGoOn{"StopAndStart", [](HSTREAM) { return BASS_Stop(); }, [](HSTREAM) { return BASS_Start(); }},
+                      HaltAndGoOn{"PauseAndResume", BASS_ChannelPause, BASS_ChannelResume}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EnginePulseOutput, TheServerShowsZefoAndTheTitleOfWhatPlays) {
   const HSTREAM first = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
@@ -501,79 +492,6 @@ TEST_F(EnginePulseOutput, TheServerShowsZefoAndTheTitleOfWhatPlays) {
   EXPECT_TRUE(test::WaitUntil([&] { return SinkInputProperties().value("media.name") == "Второй"; }));
   BASS_StreamFree(second);
   EXPECT_FALSE(SetStreamTitle(second, "freed"));
-}
-
-// A PulseAudio server of this test's own, which it can end and start again.
-class PrivateServer {
- public:
-  explicit PrivateServer(const QString& dir) : dir_(dir) {}
-  ~PrivateServer() { Stop(); }
-
-  QString Address() const { return "unix:" + dir_ + "/native"; }
-  bool Start() {
-    QProcess daemon;
-    daemon.setProcessEnvironment(Environment());
-    daemon.start("pulseaudio", {"-D", "--exit-idle-time=-1", "--disallow-exit", "-n", "--system=false",
-                                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir_ + "/native",
-                                "--load=module-null-sink sink_name=gone"});
-    return daemon.waitForFinished(20000) && daemon.exitCode() == 0;
-  }
-  void Stop() {
-    QProcess kill;
-    kill.setProcessEnvironment(Environment());
-    kill.start("pulseaudio", {"--kill"});
-    kill.waitForFinished(10000);
-    // The daemon is gone once its socket no longer answers.
-    test::WaitUntil([&] {
-      QProcess info;
-      info.start("pactl", {"--server=" + Address(), "info"});
-      return info.waitForFinished(5000) && info.exitCode() != 0;
-    });
-  }
-
- private:
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PULSE_RUNTIME_PATH", dir_);
-    return environment;
-  }
-
-  QString dir_;
-};
-
-// The server ending under a playing stream (a crash, a restart of the
-// session's sound) leaves the player running: the calls go on answering,
-// nothing plays while there is no server, and once it is back the next
-// stream plays through it.
-TEST(EnginePulseServerGone, PlayingGoesOnOnceTheServerIsBack) {
-  if (std::getenv("ZEFO_TEST_PULSE") == nullptr) GTEST_SKIP() << "ZEFO_TEST_PULSE names no PulseAudio server";
-  PrivateServer server(test::NewTempDir("pulse"));
-  ASSERT_TRUE(server.Start());
-  ScopedEnvironment environment;
-  environment.Set("PULSE_SERVER", server.Address().toUtf8().constData());
-  environment.Set("SDL_AUDIODRIVER", "pulseaudio");
-  ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr));
-  ASSERT_EQ(engine::Engine::Instance().ActiveOutput(), Kind::Pulse);
-  const HSTREAM first = test::OpenStream(test::Fixture("tone_44k_stereo_16_60s.wav"));
-  ASSERT_TRUE(BASS_StreamPlay(first, false, 0));
-  ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(first) > 0.3; }));
-
-  server.Stop();
-  EXPECT_TRUE(BASS_SetVolume(40));
-  EXPECT_TRUE(BASS_ChannelPause(first));
-  EXPECT_TRUE(BASS_ChannelResume(first));
-  EXPECT_TRUE(BASS_ChannelSetPosition(first, BASS_ChannelSeconds2Bytes(first, 10.0f)));
-  EXPECT_TRUE(BASS_StreamFree(first));
-  const HSTREAM meanwhile = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
-  EXPECT_FALSE(BASS_StreamPlay(meanwhile, false, 0)) << "no server, no device";
-  BASS_StreamFree(meanwhile);
-
-  ASSERT_TRUE(server.Start());
-  const HSTREAM again = test::OpenStream(test::Fixture("tone_44k_stereo_16_5s.wav"));
-  ASSERT_TRUE(BASS_StreamPlay(again, false, 0));
-  EXPECT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(again) > 0.3; }));
-  BASS_StreamFree(again);
-  EXPECT_TRUE(BASS_Free());
 }
 
 }  // namespace

@@ -107,6 +107,14 @@ std::uint64_t BASS_ChannelSeconds2Bytes(HCHANNEL handle, float seconds) {
 
 bool BASS_StreamFree(HSTREAM handle) { return handle != 0 && Engine::Instance().FreeStream(handle); }
 
+bool OutputHeard() { return Engine::Instance().OutputHeard(); }
+
+std::uint32_t AddOutputNotice(OUTPUTNOTICE notice, void* user) {
+  return Engine::Instance().AddOutputNotice(notice, user);
+}
+
+bool RemoveOutputNotice(std::uint32_t id) { return id != 0 && Engine::Instance().RemoveOutputNotice(id); }
+
 float ProbeFileSeconds(const char* file) {
   std::unique_ptr<engine::ByteSource> source = engine::ByteSource::OpenFile(file, 0, 0);
   if (!source) return -1.0f;

@@ -77,7 +77,8 @@ bool BASS_ChannelGetInfo(HCHANNEL handle, BASS_CHANNELINFO* info);
 // Exact length in bytes (-1 as unsigned for a bad handle).
 std::uint64_t BASS_StreamGetLength(HSTREAM handle);
 // Starts playback from the stream's start (also when it was playing); false
-// before BASS_Init.
+// before BASS_Init, and while the device cannot be opened (no server
+// answers), though the stream then plays once it can be heard.
 bool BASS_StreamPlay(HSTREAM handle, bool flush, std::uint32_t flags);
 // False unless playing, and unless paused, respectively.
 bool BASS_ChannelPause(HCHANNEL handle);
@@ -97,6 +98,24 @@ bool BASS_StreamFree(HSTREAM handle);
 // `handle` while it plays (UTF-8; the server shows the application as "Zefo").
 // False for a bad handle.
 bool SetStreamTitle(HSTREAM handle, const char* title);
+
+// Zefo's own addition: whether what plays is heard. False while the sound
+// server the output plays through is gone (a PulseAudio server that ended,
+// or restarts): streams that play are not heard and their positions stand
+// where they were last heard; the engine meanwhile looks for a server again
+// and, once one answers, is heard again, and streams that play go on from
+// there. True before BASS_Init, after BASS_Free and through SDL.
+bool OutputHeard();
+
+// Zefo's own addition: `notice(user)` is called on an engine thread,
+// holding no lock of the engine's streams or device, each time OutputHeard()
+// changed. It may call the BASS_* functions but not add or remove notices;
+// it should hand the change on to the thread that acts on it. Returns an id
+// for RemoveOutputNotice (0 for a null notice); once that returns, the
+// notice is not running and is not called again.
+using OUTPUTNOTICE = void (*)(void* user);
+std::uint32_t AddOutputNotice(OUTPUTNOTICE notice, void* user);
+bool RemoveOutputNotice(std::uint32_t id);
 
 // Zefo's own addition: the length in seconds that
 // BASS_ChannelBytes2Seconds(s, BASS_StreamGetLength(s)) gives for a stream s

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace zefo::engine {
 namespace {
@@ -24,6 +25,10 @@ bool PulseWanted() {
   }
   return false;
 }
+
+// Between two attempts to open the device for streams that play, while the
+// server answers but the device does not open.
+constexpr std::chrono::milliseconds kReopenDelay{500};
 
 void CloseAll(std::vector<std::function<void()>>& devices) {
   for (const auto& close : devices) close();
@@ -54,6 +59,7 @@ Engine::~Engine() {
 
 bool Engine::BeginOutputLocked(OutputKind kind, std::uint32_t rate) {
   std::unique_ptr<Output> output = kind == OutputKind::Pulse ? MakePulseOutput(mixer_) : MakeSdlOutput(mixer_);
+  output->SetChangeNotice([this] { OutputChanged(); });
   if (!output->Begin(rate)) return false;
   // Opened once to learn that a device exists; playing opens a fresh one.
   if (!output->Open()) {
@@ -112,6 +118,8 @@ bool Engine::Free() {
   output_.reset();
   started_ = false;
   idleSince_.reset();
+  outputHeard_ = true;
+  OutputChanged();
   return true;
 }
 
@@ -277,15 +285,45 @@ void Engine::WakeIdleThread() {
   wakeCv_.notify_one();
 }
 
+std::uint32_t Engine::AddOutputNotice(OutputNotice notice, void* user) {
+  if (notice == nullptr) return 0;
+  std::lock_guard lock(noticeMutex_);
+  const std::uint32_t id = nextNoticeId_++;
+  notices_.push_back({id, notice, user});
+  return id;
+}
+
+bool Engine::RemoveOutputNotice(std::uint32_t id) {
+  std::lock_guard lock(noticeMutex_);
+  return std::erase_if(notices_, [id](const NoticeEntry& entry) { return entry.id == id; }) > 0;
+}
+
+void Engine::TellOutputNotices() {
+  std::lock_guard lock(noticeMutex_);
+  const bool heard = outputHeard_.load();
+  if (heard == heardTold_) return;
+  heardTold_ = heard;
+  for (const NoticeEntry& entry : notices_) entry.notice(entry.user);
+}
+
 void Engine::StreamEnded(void* self) { static_cast<Engine*>(self)->WakeIdleThread(); }
+
+void Engine::OutputChanged() {
+  {
+    std::lock_guard wake(wakeMutex_);
+    outputChanged_ = true;
+  }
+  wakeCv_.notify_one();
+}
 
 void Engine::IdleLoop() {
   std::optional<Clock::time_point> deadline;
   for (;;) {
     std::vector<std::function<void()>> devices;
+    bool outputChanged = false;
     {
       std::unique_lock wake(wakeMutex_);
-      const auto woken = [&] { return wake_ || quit_ || !toClose_.empty(); };
+      const auto woken = [&] { return wake_ || outputChanged_ || quit_ || !toClose_.empty(); };
       if (deadline) {
         wakeCv_.wait_until(wake, *deadline, woken);
       } else {
@@ -293,6 +331,7 @@ void Engine::IdleLoop() {
       }
       if (quit_) return;
       wake_ = false;
+      outputChanged = std::exchange(outputChanged_, false);
       devices.swap(toClose_);
       closing_ = !devices.empty();
     }
@@ -304,9 +343,31 @@ void Engine::IdleLoop() {
       }
       closedCv_.notify_all();
     }
-    std::lock_guard lock(mutex_);
-    deadline = CheckIdleLocked();
+    {
+      std::lock_guard lock(mutex_);
+      const bool heard = !output_ || output_->Reachable();
+      // A server that answers again is tried at once.
+      if (heard && !outputHeard_) reopenAt_.reset();
+      outputHeard_ = heard;
+      const std::optional<Clock::time_point> reopen = ReopenLocked();
+      deadline = CheckIdleLocked();
+      if (reopen && (!deadline || *reopen < *deadline)) deadline = reopen;
+    }
+    if (outputChanged) TellOutputNotices();
   }
+}
+
+std::optional<Engine::Clock::time_point> Engine::ReopenLocked() {
+  if (!output_ || !started_ || !output_->Reachable() || output_->IsOpen() || !mixer_.AnyPlaying()) return std::nullopt;
+  // A failed attempt tells the idle thread too: the next waits its turn.
+  const Clock::time_point now = Clock::now();
+  if (reopenAt_ && now < *reopenAt_) return reopenAt_;
+  if (RunOutputLocked()) {
+    reopenAt_.reset();
+    return std::nullopt;
+  }
+  reopenAt_ = now + kReopenDelay;
+  return reopenAt_;
 }
 
 // Closes the device once nothing has played on it for the idle delay;

@@ -29,6 +29,11 @@ class Stream;
 // Init plays through a PulseAudio server when one answers (PulseOutput),
 // unless SDL_AUDIODRIVER names SDL drivers without "pulseaudio" among them;
 // otherwise, or when no server answers, through SDL (SdlOutput).
+//
+// While the output's server is gone, nothing is heard: streams that play
+// stand where they were last heard. The idle thread follows the output:
+// once a server answers again it opens the device for the streams that
+// play, and it tells the output notices whenever OutputHeard changed.
 class Engine {
  public:
   enum class OutputKind { Pulse, Sdl };
@@ -55,6 +60,13 @@ class Engine {
   bool FreeStream(std::uint32_t handle);
   bool SetTitle(std::uint32_t handle, std::string title);
 
+  // False while the output's sound server is gone; true without an output.
+  bool OutputHeard() const { return outputHeard_.load(); }
+  using OutputNotice = void (*)(void* user);
+  std::uint32_t AddOutputNotice(OutputNotice notice, void* user);
+  // Once this returns the notice is not running and is not called again.
+  bool RemoveOutputNotice(std::uint32_t id);
+
   // For tests: whether the output device is open now, and the idle delay;
   // the kind of output Init chose, and whether it may choose PulseOutput.
   bool DeviceOpen();
@@ -78,8 +90,14 @@ class Engine {
   // Closes what is still to be closed and waits for the idle thread's closing.
   void FinishClosingLocked();
   static void StreamEnded(void* self);
+  // Called by the output on its own thread.
+  void OutputChanged();
   void IdleLoop();
   std::optional<Clock::time_point> CheckIdleLocked();
+  // Opens the device for streams that play without one; when to try again.
+  std::optional<Clock::time_point> ReopenLocked();
+  // Calls the output notices when OutputHeard changed since they were last called.
+  void TellOutputNotices();
 
   std::mutex mutex_;  // guards the output's life and what plays on it, and the fields below
   Mixer mixer_;
@@ -89,9 +107,21 @@ class Engine {
   bool started_ = false;  // between BASS_Start (or BASS_Init) and BASS_Stop
   std::uint32_t volume_ = 100;
   std::optional<Clock::time_point> idleSince_;
+  std::optional<Clock::time_point> reopenAt_;  // no attempt to open the device for playing streams before
   Clock::duration idleDelay_ = std::chrono::seconds(3);
   StreamTable streams_;
   std::atomic<std::uint32_t> bufferMs_{500};
+  std::atomic<bool> outputHeard_{true};
+
+  struct NoticeEntry {
+    std::uint32_t id;
+    OutputNotice notice;
+    void* user;
+  };
+  std::mutex noticeMutex_;  // guards the fields below; held while the notices run
+  std::vector<NoticeEntry> notices_;
+  std::uint32_t nextNoticeId_ = 1;
+  bool heardTold_ = true;  // OutputHeard as the notices were last told
 
   std::mutex wakeMutex_;  // guards wake_, quit_ and the closing; never held while taking mutex_
   std::condition_variable wakeCv_;
@@ -99,6 +129,7 @@ class Engine {
   std::vector<std::function<void()>> toClose_;
   bool closing_ = false;
   bool wake_ = false;
+  bool outputChanged_ = false;
   bool quit_ = false;
   std::thread idleThread_;
 };

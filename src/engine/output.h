@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zefo::engine {
 
@@ -51,13 +52,28 @@ class Output {
   // How long the device takes to play what it holds before a new buffer.
   virtual std::chrono::nanoseconds AheadTime() const = 0;
 
+  // False while the sound system that the output plays through is gone (a
+  // sound server that ended): the output then looks for one, and is
+  // reachable again once one answers.
+  virtual bool Reachable() const { return true; }
+  // Called on the output's own thread, with none of the engine's locks held,
+  // when Reachable changed or the device broke; it must not call the output.
+  void SetChangeNotice(std::function<void()> notice) { changeNotice_ = std::move(notice); }
+
   // Zefo's own output volume, 0..100.
   virtual void SetVolume(std::uint32_t volume) = 0;
   // The name the sound system shows for what plays (UTF-8).
   virtual void SetTitle(const std::string& title) = 0;
 
  protected:
+  void NoticeChange() const {
+    if (changeNotice_) changeNotice_();
+  }
+
   std::uint32_t rate_ = 0;
+
+ private:
+  std::function<void()> changeNotice_;
 };
 
 // The application's name and icon as sound systems show them.

@@ -5,6 +5,12 @@
 // what it had not played yet, so the change is heard at once. The volume is
 // the stream's own volume on the server, which it applies also to what it
 // already holds.
+//
+// When the server goes away (it ended, or restarts), what it held and had
+// not played is lost with it: the streams go back to what was heard and
+// stand there, and the output tries to connect again every 300 ms from the
+// mainloop's own thread. Once a server answers, the output is reachable
+// again and the engine opens a stream on it for whatever plays.
 
 #include "engine/mixer.h"
 #include "engine/output.h"
@@ -32,6 +38,8 @@ constexpr milliseconds kPrebuffer{50};
 constexpr milliseconds kRetryDelay{20};
 // The longest wait for the server's answer while connecting.
 constexpr milliseconds kAnswerTimeout{3000};
+// Between two attempts to connect while no server answers.
+constexpr milliseconds kReconnectDelay{300};
 
 std::uint32_t Bytes(milliseconds length, std::uint32_t rate) {
   return static_cast<std::uint32_t>(length.count() * rate / 1000 * kFrameBytes);
@@ -60,6 +68,7 @@ class PulseOutput final : public Output {
   bool TakesBack() const override { return true; }
   void TakeBack() override;
   std::chrono::nanoseconds AheadTime() const override { return {}; }
+  bool Reachable() const override { return reachable_.load(); }
   void SetVolume(std::uint32_t volume) override;
   void SetTitle(const std::string& title) override;
 
@@ -75,9 +84,15 @@ class PulseOutput final : public Output {
     pa_threaded_mainloop* mainloop_;
   };
 
+  // Connects and waits for the server's answer.
   bool ConnectLocked();
+  // A new context that connects on its own; false when it cannot even start.
+  bool StartContextLocked();
+  void DropContextLocked();
   void DisconnectLocked();
   void CloseStreamLocked();
+  // The next attempt to connect, after `delay`.
+  void RetryLocked(milliseconds delay);
   // Waits on the mainloop until `done` holds or the answer is overdue.
   template <typename Done>
   bool WaitLocked(Done done);
@@ -93,6 +108,7 @@ class PulseOutput final : public Output {
   static void StreamWrite(pa_stream* stream, std::size_t bytes, void* self);
   static void Timer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
   static void WriteOnce(pa_mainloop_api* api, void* self);
+  static void Reconnect(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
 
   Mixer& mixer_;
   pa_threaded_mainloop* mainloop_ = nullptr;
@@ -100,10 +116,14 @@ class PulseOutput final : public Output {
   pa_stream* stream_ = nullptr;
   pa_time_event* retry_ = nullptr;  // WriteLocked again after a short write
   pa_time_event* timeout_ = nullptr;  // ends a wait for the server's answer
+  pa_time_event* reconnect_ = nullptr;  // the next attempt to connect while no server answers
   bool timedOut_ = false;
+  bool waiting_ = false;  // a caller waits in WaitLocked
+  bool keepTrying_ = false;  // from the first connection to End: a server that goes is looked for again
   bool timingKnown_ = false;
   bool running_ = false;
   std::atomic<bool> failed_{false};  // the stream or the connection broke
+  std::atomic<bool> reachable_{false};  // the context is connected to a server
   std::uint32_t volume_ = 100;
   std::string title_;
 };
@@ -122,6 +142,10 @@ bool PulseOutput::Begin(std::uint32_t rate) {
     End();
     return false;
   }
+  {
+    Lock lock(mainloop_);
+    keepTrying_ = true;
+  }
   rate_ = rate;
   // The server applies the volume; the mix goes to it as it is.
   mixer_.SetGain(100);
@@ -132,6 +156,7 @@ void PulseOutput::End() {
   if (mainloop_ == nullptr) return;
   {
     Lock lock(mainloop_);
+    keepTrying_ = false;
     DisconnectLocked();
   }
   pa_threaded_mainloop_stop(mainloop_);
@@ -146,13 +171,25 @@ bool PulseOutput::WaitLocked(Done done) {
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
   timeout_ = pa_context_rttime_new(context_, pa_rtclock_now() + Usec(kAnswerTimeout), &PulseOutput::Timer, this);
   bool ok = true;
+  waiting_ = true;
   while (!(ok = done()) && !timedOut_) pa_threaded_mainloop_wait(mainloop_);
+  waiting_ = false;
   if (timeout_ != nullptr) api->time_free(timeout_);
   timeout_ = nullptr;
   return ok;
 }
 
 bool PulseOutput::ConnectLocked() {
+  if (!StartContextLocked()) return false;
+  const bool ready = WaitLocked([&] {
+    const pa_context_state_t state = pa_context_get_state(context_);
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+  }) && pa_context_get_state(context_) == PA_CONTEXT_READY;
+  if (!ready) DropContextLocked();
+  return ready;
+}
+
+bool PulseOutput::StartContextLocked() {
   pa_proplist* props = pa_proplist_new();
   pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, kApplicationName);
   pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, kApplicationIcon);
@@ -163,26 +200,40 @@ bool PulseOutput::ConnectLocked() {
   pa_context_set_state_callback(context_, &PulseOutput::ContextState, this);
   // A server that is not running is not started for Zefo: SDL plays then.
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    DisconnectLocked();
+    DropContextLocked();
     return false;
   }
-  const bool ready = WaitLocked([&] {
-    const pa_context_state_t state = pa_context_get_state(context_);
-    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-  }) && pa_context_get_state(context_) == PA_CONTEXT_READY;
-  if (!ready) DisconnectLocked();
-  return ready;
+  return true;
 }
 
-void PulseOutput::DisconnectLocked() {
-  CloseStreamLocked();
-  if (retry_ != nullptr) pa_threaded_mainloop_get_api(mainloop_)->time_free(retry_);
-  retry_ = nullptr;
+void PulseOutput::DropContextLocked() {
+  reachable_ = false;
   if (context_ == nullptr) return;
   pa_context_set_state_callback(context_, nullptr, nullptr);
   pa_context_disconnect(context_);
   pa_context_unref(context_);
   context_ = nullptr;
+}
+
+void PulseOutput::DisconnectLocked() {
+  CloseStreamLocked();
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  if (retry_ != nullptr) api->time_free(retry_);
+  retry_ = nullptr;
+  if (reconnect_ != nullptr) api->time_free(reconnect_);
+  reconnect_ = nullptr;
+  DropContextLocked();
+}
+
+void PulseOutput::RetryLocked(milliseconds delay) {
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  struct timeval when {};
+  pa_timeval_add(pa_gettimeofday(&when), Usec(delay));
+  if (reconnect_ == nullptr) {
+    reconnect_ = api->time_new(api, &when, &PulseOutput::Reconnect, this);
+  } else {
+    api->time_restart(reconnect_, &when);
+  }
 }
 
 pa_cvolume PulseOutput::VolumeLocked() const {
@@ -196,11 +247,8 @@ bool PulseOutput::Open() {
   Lock lock(mainloop_);
   if (stream_ != nullptr && !failed_) return true;
   CloseStreamLocked();
-  // The server may have gone, and come back, since the last stream.
-  if (context_ == nullptr || pa_context_get_state(context_) != PA_CONTEXT_READY) {
-    DisconnectLocked();
-    if (!ConnectLocked()) return false;
-  }
+  // While no server answers there is no device; the output says when one does.
+  if (!reachable_ || context_ == nullptr) return false;
   const pa_sample_spec spec{PA_SAMPLE_S16NE, rate_, 2};
   pa_proplist* props = pa_proplist_new();
   pa_proplist_sets(props, PA_PROP_MEDIA_NAME, ShownTitle(title_));
@@ -357,12 +405,32 @@ void PulseOutput::WriteSoonLocked() {
 void PulseOutput::Signal(void* self) { pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->mainloop_, 0); }
 
 void PulseOutput::ContextState(pa_context* context, void* self) {
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) static_cast<PulseOutput*>(self)->failed_ = true;
+  auto& output = *static_cast<PulseOutput*>(self);
+  const pa_context_state_t state = pa_context_get_state(context);
+  if (state == PA_CONTEXT_READY) {
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(output.mainloop_);
+    if (output.reconnect_ != nullptr) api->time_restart(output.reconnect_, nullptr);
+    if (!output.reachable_.exchange(true)) output.NoticeChange();
+  } else if (!PA_CONTEXT_IS_GOOD(state)) {
+    if (output.reachable_.exchange(false)) {
+      // What the server held and had not played went with it: the streams
+      // go back to what was heard and stand there.
+      output.failed_ = true;
+      output.mixer_.TakeBack();
+      output.NoticeChange();
+    }
+    if (output.keepTrying_) output.RetryLocked(kReconnectDelay);
+  }
   Signal(self);
 }
 
 void PulseOutput::StreamState(pa_stream* stream, void* self) {
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) static_cast<PulseOutput*>(self)->failed_ = true;
+  auto& output = *static_cast<PulseOutput*>(self);
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && !output.failed_.exchange(true)) {
+    // The server ended the stream (or the connection): what it held is lost.
+    output.mixer_.TakeBack();
+    output.NoticeChange();
+  }
   Signal(self);
 }
 
@@ -380,6 +448,22 @@ void PulseOutput::Timer(pa_mainloop_api* api, pa_time_event* event, const struct
 }
 
 void PulseOutput::WriteOnce(pa_mainloop_api*, void* self) { static_cast<PulseOutput*>(self)->WriteLocked(); }
+
+void PulseOutput::Reconnect(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* self) {
+  auto& output = *static_cast<PulseOutput*>(self);
+  api->time_restart(event, nullptr);
+  if (output.reachable_) return;
+  // A caller still waits for an answer on the old connection: it goes first.
+  if (output.waiting_) {
+    output.RetryLocked(kReconnectDelay);
+    return;
+  }
+  output.CloseStreamLocked();
+  output.DropContextLocked();
+  // An attempt that the server neither takes nor refuses (a socket whose
+  // service does not start) is given up after a while and made anew.
+  output.RetryLocked(output.StartContextLocked() ? kAnswerTimeout : kReconnectDelay);
+}
 
 }  // namespace
 

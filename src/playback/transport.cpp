@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <unistd.h>
+#include <utility>
 
 namespace zefo {
 
@@ -64,9 +65,50 @@ Transport::Transport(PlaylistModel& playlist, InfoLine& infoLine, QObject* paren
   positionTimer_.setInterval(1000);
   connect(&positionTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { Tick(); }); });
   positionTimer_.start();
+  outputHeard_ = OutputHeard();
+  outputNotice_ = AddOutputNotice(&Transport::OutputNotice, this);
 }
 
-Transport::~Transport() = default;
+Transport::~Transport() { RemoveOutputNotice(outputNotice_); }
+
+void Transport::OutputNotice(void* self) {
+  auto* transport = static_cast<Transport*>(self);
+  QMetaObject::invokeMethod(
+      transport, [transport] { RunGuarded([transport] { transport->FollowOutput(); }); }, Qt::QueuedConnection);
+}
+
+void Transport::FollowOutput() {
+  const bool heard = OutputHeard();
+  if (heard == outputHeard_) return;
+  outputHeard_ = heard;
+  if (!heard) {
+    qCWarning(LogPlayback, "the sound server went away: playback waits until one answers");
+    if (IsPlaying()) {
+      SetState(PlayState::Paused);
+      BASS_ChannelPause(stream_.Get());
+      resumeWhenHeard_ = true;
+    }
+    return;
+  }
+  qCInfo(LogPlayback, "a sound server answers again");
+  // Goes on from where it was heard, as after a pause and a resume.
+  if (std::exchange(resumeWhenHeard_, false) && Paused() && stream_.IsOpen()) {
+    SetState(PlayState::Playing);
+    BASS_ChannelResume(stream_.Get());
+  }
+}
+
+void Transport::StartHeard(bool fromStart) {
+  if (fromStart) BASS_StreamPlay(stream_.Get(), false, 0);
+  if (!outputHeard_) {
+    if (fromStart) BASS_ChannelPause(stream_.Get());
+    resumeWhenHeard_ = true;
+    SetState(PlayState::Paused);
+    return;
+  }
+  if (!fromStart) BASS_ChannelResume(stream_.Get());
+  SetState(PlayState::Playing);
+}
 
 int Transport::CurrentEntry() const { return HasSelection() ? playlist_.SelectedIndex() : -1; }
 
@@ -116,6 +158,7 @@ void Transport::StopPlayback() {
   position_.SetSliderVisible(false);
   infoLine_.StopScroller();
   stream_.Free();
+  resumeWhenHeard_ = false;
   SetState(PlayState::Stopped);
   SetLabel(QString());
   playingPath_.clear();
@@ -151,10 +194,8 @@ void Transport::PlayFile(const QByteArray& path) {
   SetOutputVolume(Volume());
   // The sound server shows the entry's label for the stream.
   if (HasSelection()) SetStreamTitle(stream_.Get(), playlist_.Label(playlist_.SelectedIndex()).toUtf8().constData());
-  BASS_StreamPlay(stream_.Get(), false, 0);
   playingPath_ = path;
-
-  SetState(PlayState::Playing);
+  StartHeard(true);
 
   infoLine_.ClearInfoView();
   infoLine_.BuildInfoText(path, position_.Maximum());
@@ -196,8 +237,7 @@ void Transport::PlayEntry(int index) {
 }
 
 void Transport::Resume() {
-  SetState(PlayState::Playing);
-  BASS_ChannelResume(stream_.Get());
+  StartHeard(false);
   emit resumed();
 }
 
@@ -208,6 +248,7 @@ void Transport::PlayOrPause() {
   } else if (IsPlaying()) {
     SetState(PlayState::Paused);
     BASS_ChannelPause(stream_.Get());
+    resumeWhenHeard_ = false;
   } else if (HasSelection()) {
     PlayFile(playlist_.Path(playlist_.SelectedIndex()));
   }
@@ -219,6 +260,8 @@ void Transport::Play() {
 
 void Transport::Pause() {
   if (IsPlaying()) PlayOrPause();
+  // A track waiting for a server stays paused when one answers.
+  resumeWhenHeard_ = false;
 }
 
 void Transport::Stop() {
@@ -251,6 +294,7 @@ void Transport::Next() {
 void Transport::HoldForSeek() {
   SetState(PlayState::Paused);
   BASS_ChannelPause(stream_.Get());
+  resumeWhenHeard_ = false;
 }
 
 void Transport::PositionMoved() {
@@ -266,6 +310,8 @@ int Transport::RoundedLength() const {
 }
 
 void Transport::Tick() {
+  // Nothing plays on while nothing is heard: no loop, no end of a track.
+  if (!outputHeard_) return;
   const int s = RoundedPosition();
   if (segmentLoopOn_) {
     const SegmentStep step = LoopStep(s, segment_);

@@ -9,6 +9,12 @@
 //
 // The current entry is always the playlist's selected entry: every command
 // reads the selection, and every automatic change of track moves it first.
+//
+// The state is what is heard. While the sound server is gone (the engine's
+// OutputHeard), a track that played is paused, and one that a command starts
+// or resumes waits paused; once a server answers they go on from where they
+// were heard, unless the user paused or stopped meanwhile. Neither the
+// segment loop nor the end of a track acts while nothing is heard.
 // The position and the volume are kept as track bars without a display,
 // which a window's sliders may mirror; everything else is reported by
 // signals.
@@ -49,6 +55,8 @@ class Transport : public QObject, public PlaybackControl {
   // Playing or at the end of the stream: what the Play/Pause command pauses.
   bool IsPlaying() const { return state_ == PlayState::Playing || state_ == PlayState::Ended; }
   bool Paused() const { return state_ == PlayState::Paused; }
+  // Paused because nothing is heard, to go on once a server answers.
+  bool WaitsForOutput() const { return resumeWhenHeard_; }
   // The playlist's selected entry, -1 for none.
   int CurrentEntry() const;
   // Elapsed and total whole seconds of the current track, as the position bar holds them.
@@ -157,6 +165,11 @@ class Transport : public QObject, public PlaybackControl {
   bool HasSelection() const;
   bool HoldsEightBitSamples() const;
   void Resume();
+  // Starts or resumes the stream while it can be heard; else it waits paused.
+  void StartHeard(bool fromStart);
+  // The engine's output came or went (queued from the engine's thread).
+  static void OutputNotice(void* self);
+  void FollowOutput();
   void PositionMoved();
   int RoundedPosition() const;
   int RoundedLength() const;
@@ -177,6 +190,9 @@ class Transport : public QObject, public PlaybackControl {
   SegmentBounds segment_;
   SegmentDialog segmentDialog_;
   std::mt19937 random_;
+  bool outputHeard_ = true;
+  bool resumeWhenHeard_ = false;
+  std::uint32_t outputNotice_ = 0;
 };
 
 }  // namespace zefo

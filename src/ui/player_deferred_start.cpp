@@ -38,7 +38,10 @@ void LoadStartPlaylist(PlaylistModel& model, PlaybackControl& playback, const QB
   // would be left without a tray icon and without a window.
   RunGuarded([&] {
     if (files.isEmpty()) {
-      LoadPlaylist(model, SavedPlaylistPath(personalDir));
+      // Without a personal folder there is no saved playlist to load (the
+      // path says so in its own log line).
+      const QString saved = SavedPlaylistPath(personalDir);
+      if (!saved.isEmpty()) LoadPlaylist(model, saved);
       return;
     }
     LoadFiles(model, files);

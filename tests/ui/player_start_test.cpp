@@ -12,6 +12,7 @@
 #include "settings/keys.h"
 #include "settings/paths.h"
 #include "settings/registry.h"
+#include "recorded_log.h"
 #include "test_env.h"
 #include "dialogs/audire_window.h"
 #include "ui/main_windows.h"
@@ -59,6 +60,16 @@ TEST_F(DeferredStartTest, WithoutParametersTheSavedPlaylistComesBackUnplayed) {
   EXPECT_EQ(model_.Paths(), (QList<QByteArray>{"/saved/one.mp3", "/saved/two.mp3"}));
   EXPECT_EQ(model_.SelectedIndex(), 0);
   EXPECT_TRUE(playback_.played.isEmpty());
+}
+
+TEST_F(DeferredStartTest, WithoutAPersonalFolderNothingIsLoadedAndOneLineSaysWhy) {
+  test::RecordedLog log;
+  LoadStartPlaylist(model_, playback_, {}, QString());
+  EXPECT_TRUE(model_.IsEmpty());
+  EXPECT_TRUE(playback_.played.isEmpty());
+  ASSERT_EQ(test::RecordedLog::Lines().size(), 1) << test::RecordedLog::Lines().join('\n').toStdString();
+  EXPECT_TRUE(test::RecordedLog::Lines().first().startsWith("zefo.playlist: "))
+      << test::RecordedLog::Lines().first().toStdString();
 }
 
 TEST_F(DeferredStartTest, APlaylistInAnyCaseIsLoadedAndPlayed) {

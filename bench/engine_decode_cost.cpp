@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU time to decode one minute of MP3, Ogg Vorbis, FLAC and Ogg Opus with
 // the engine's decoders (and with the conversion to the 44100 Hz stereo
 // output), beside Debian's own command-line decoders on the same files.

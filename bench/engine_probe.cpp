@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Streams opened and measured per second, per format: what labelling one
 // playlist entry costs the engine (create, exact length, seconds, free).
 // Page cache warm.

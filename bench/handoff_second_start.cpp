@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a second start takes to hand its file over. Each iteration starts
 // `zefo <file>` and waits for it to end, which it does once the running
 // instance has replied, that is after its receiver has run.

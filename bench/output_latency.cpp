@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon the engine's pause, resume, stop, seek and volume are heard on a
 // PulseAudio server: each is given while a tone plays into the server's
 // default sink, and that sink's monitor is recorded with sample-exact timing

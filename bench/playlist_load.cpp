@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labelling real short files, page cache warm: every entry probed for its
 // exact duration and its tags read, for each kind of files (bench_files.h).
 // BM_LoadPlaylist/<kind> loads a 10,000-entry playlist of them as the player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting 10,000 labels with the playlist's exchange sort.
 
 #include "playback/entry_labeller.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio engine's decoders on any bytes: whatever opens has a sane format,
 // delivers exactly the length it reports, and after a seek exactly the rest.
 

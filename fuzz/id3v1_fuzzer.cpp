@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ID3v1 tags: any file reads without harm; writing back what was read
 // changes nothing before the tag, puts the tag in place or appends it, and
 // reads back as written; the text and year fields survive their conversions.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the fuzzers' seed corpora: a few small valid inputs for each.
 # Usage: make_seeds.sh OUTDIR
 set -euo pipefail

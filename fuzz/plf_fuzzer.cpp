@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .plf reader and writer: any bytes split into lines the same way whether
 // they come at once, in pieces or from a file; what the writer makes of those
 // lines reads back as the same lines, less the ones a playlist cannot hold.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzzer of a build made with -DZEFO_FUZZ=ON, starting from its
 # seed corpus and the corpus kept in fuzz/corpus/; a crash, a failed check or
 # a hang fails the run and leaves the input that caused it in the current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store's text form: any bytes parse without harm (a damaged
 // text keeps what still parses), and what the writer makes of the parsed
 // store parses back, undamaged, to the same store.

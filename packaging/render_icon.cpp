@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG picture as a square PNG: render_icon IN.svg SIZE OUT.png.
 // The build makes the hicolor icons of the installed program with it.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source folder includes a header of a folder above it, or of
 # another folder on its own floor. The floors, bottom first
 # (docs/architecture.md draws them):

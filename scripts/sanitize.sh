@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole suite and the fuzzers once with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that
 # build, then runs each fuzzer from its seeds and the corpus kept in

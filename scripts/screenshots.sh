@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders Zefo's pictures (16 and 64 px), the options window's three tabs and
 # the splash to PNG files, without a display.
 # Usage: scripts/screenshots.sh OUTPUT_FOLDER [BUILD_DIR]   (default build dir: build/test)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Zefo needs and builds it.
 # Usage: scripts/setup.sh run|test BUILD_DIR [cmake arguments...]
 #   run   the packages that building and running the player need; builds the player

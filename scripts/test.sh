@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds with warnings as errors, checks that the source
 # folders include one another only downwards, and runs every test.
 # Tests that need a display get a private Xvfb; tests that play sound use SDL's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a program takes to end after the last file it writes at its exit:
 // watches the folders under each DIR, sends SIGTERM to PID and reports, in
 // ms from the signal, when the last file there was written (closed after

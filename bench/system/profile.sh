@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where Zefo's CPU time goes, idle and while playing, on the same private
 # display and sound server as run.sh:
 #

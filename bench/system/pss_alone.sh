@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a process's PSS would be if no program outside a given set mapped the
 # same files: PSS depends on every process of the machine that maps a page, so
 # a Qt program measured while other Qt programs run looks smaller than it

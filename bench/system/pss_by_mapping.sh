@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sums the proportional set size of a process by what is mapped:
 #   pss_by_mapping.sh PID|SMAPS_FILE
 # prints "kB name" per file (or [heap], [stack], ...), largest first, then

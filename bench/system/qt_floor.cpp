@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory floor of a Qt 6 Widgets tray program on this desktop: a main
 // window with a menu bar, a list, a slider and a label, and a tray icon; no
 // sound, no files. run.sh reads its idle PSS beside Zefo's.

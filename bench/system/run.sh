@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program figures for Zefo, measured from outside as a user would see
 # them, beside Debian's players on the same private display and sound server,
 # each with its target and whether it is met.

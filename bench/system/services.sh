@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Private services for the whole-program benchmarks; sourced by run.sh.
 #
 #   StartServices DIR   a home, config and runtime folder under DIR, an Xvfb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listens to a PulseAudio monitor source and tells when sound begins.
 //
 //   sound_onset [options] wait          until the source carries sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a program's windows appear on the X display: starts CMD and reports,
 // in ms from its start, when the first top-level window was mapped, when
 // that window was unmapped again, and when the next other window was mapped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/first_run.h"
 
 #include "settings/first_run_values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/handoff_server.h"
 
 #include "handoff/handoff_protocol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The receiving transport of the hand-off (wire format in handoff_protocol.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `zefo` command. It answers --help and --version itself; a second
 // start with files, the road that must be quick, is served here with Qt Core
 // alone; every other start runs the player itself, "zefo-player" (beside

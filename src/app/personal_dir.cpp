@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/personal_dir.h"
 
 #include "settings/atomic_file.h"

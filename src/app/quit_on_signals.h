@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Makes SIGTERM and SIGINT end the event loop the ordinary way, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/zefo_application.h"
 
 #include "settings/logging.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/audire_window.h"
 
 #include "dialogs/dialog_control_texts.h"

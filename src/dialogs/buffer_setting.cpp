@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/buffer_setting.h"
 
 #include "playback/engine_lifecycle.h"

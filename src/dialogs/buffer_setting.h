@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The stream buffer setting BUF: a track bar position 1..10 in steps of 500 ms

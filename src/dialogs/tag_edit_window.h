@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // TTagEdit, the tag editor window: the ID3v1 fields of one playlist entry's

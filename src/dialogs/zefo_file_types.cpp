@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/zefo_file_types.h"
 
 #include "handoff/install_layout.h"

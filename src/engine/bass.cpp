@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/bass.h"
 
 #include "engine/byte_source.h"

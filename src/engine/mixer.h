@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The streams that play on the output, mixed into 16-bit stereo frames with

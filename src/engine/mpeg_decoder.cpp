@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MPEG audio layers I-III through libmpg123, reading through a ByteSource.
 
 #include "engine/mpeg_decoder.h"

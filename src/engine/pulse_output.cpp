@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PulseOutput: one playback stream on a PulseAudio server (PulseAudio
 // itself, or PipeWire's PulseAudio service) through libpulse's asynchronous
 // API. The server holds a large buffer, so Zefo wakes a few times a second

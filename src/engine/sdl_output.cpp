@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SdlOutput: an SDL2 audio device (ALSA, SDL's other drivers, the dummy
 // driver for tests). SDL cannot take back what it gave the device, so the
 // device is fed in buffers of about 186 ms and what it holds plays out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/sniff.h"
 
 #include "engine/byte_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ogg Vorbis through libvorbisfile, reading through a ByteSource.
 
 #include "engine/vorbis_decoder.h"

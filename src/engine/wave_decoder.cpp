@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files through libsndfile, reading through a ByteSource.
 
 #include "engine/wave_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_types/default_application.h"
 
 #include "file_types/ext_mime_type.h"

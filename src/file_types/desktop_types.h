@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Taking MIME types over on the desktop and giving them back: Zefo's entry

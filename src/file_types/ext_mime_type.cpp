@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_types/ext_mime_type.h"
 
 #include "file_types/file_type_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_types/file_associations.h"
 
 #include "settings/conversions.h"

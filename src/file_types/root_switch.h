@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // CurRoot at ClassesRoot for the life of a scope, then back to what it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "handoff/handoff_client.h"
 
 #include "handoff/handoff_protocol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "handoff/handoff_sender.h"
 
 #include "handoff/handoff_client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "handoff/instance_paths.h"
 
 #include "settings/paths.h"

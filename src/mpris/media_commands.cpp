@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mpris/media_commands.h"
 
 #include "playback/transport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The D-Bus faces of MprisPlayer: org.mpris.MediaPlayer2 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The player on the session bus as org.mpris.MediaPlayer2.zefo, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mpris/track_metadata.h"
 
 #include "playlist/entry_label.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The MPRIS metadata of a track: mpris:trackid, mpris:length, xesam:title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/player_core.h"
 
 #include "playback/engine_lifecycle.h"

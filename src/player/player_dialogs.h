@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The player window's file dialogs OpenPLDlg, SavePLDlg, AddFDlg and the

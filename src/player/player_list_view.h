@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // PL: the playlist's list view. Rows are 16 pixels high; the horizontal scroll

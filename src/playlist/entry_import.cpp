@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlist/entry_import.h"
 
 #include "playlist/entry_labelling.h"

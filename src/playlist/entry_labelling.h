@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Labelling many entries at once (loading a playlist, scanning a folder):

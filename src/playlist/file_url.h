@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Local files as URLs and back, the path's bytes kept exactly: a file name

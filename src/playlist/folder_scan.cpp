@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlist/folder_scan.h"
 
 #include "playlist/audio_extensions.h"

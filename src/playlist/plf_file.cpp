@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlist/plf_file.h"
 
 #include "settings/atomic_file.h"

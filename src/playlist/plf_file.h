@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Playlist files (.plf): one path per line as raw bytes, CR LF after each.

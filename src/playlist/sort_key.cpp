@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlist/sort_key.h"
 
 #include "tags/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An advisory lock (flock) on a lock file, held for the object's lifetime.

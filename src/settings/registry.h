@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Zefo's settings store: a registry of the Windows shape kept in text files.

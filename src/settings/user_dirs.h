@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // xdg-user-dirs' record of the user's folders ($XDG_CONFIG_HOME/user-dirs.dirs).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "taginfo/info_line.h"
 
 #include "settings/conversions.h"

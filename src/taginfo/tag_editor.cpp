@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "taginfo/tag_editor.h"
 
 #include "playlist/playlist_model.h"

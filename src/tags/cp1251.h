@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Windows Cyrillic code page, for ID3v1 text and for the playlist's sort order.

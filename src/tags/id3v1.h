@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // ID3v1 tags: the 128-byte record at the very end of an audio file, its text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Which of the tray icon's three frames shows: frame 0 at rest, and while

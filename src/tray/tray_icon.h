@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The tray icon TrayIcon with its menu xPopupMenu: inactive until switched on,

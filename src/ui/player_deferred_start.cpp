@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/player_deferred_start.h"
 
 #include "playlist/command_line_entries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/info_view.h"
 
 #include "widgets/design_font.h"

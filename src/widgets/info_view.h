@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // InfoView: the strip that shows the info line. Each repaint of the scroller

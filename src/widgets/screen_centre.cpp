@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/screen_centre.h"
 
 #include "x11/window_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the player window asks of an X11 window manager. Elsewhere (Wayland,

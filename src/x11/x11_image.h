@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sending QImage pictures to an X server: whether the server keeps a depth's

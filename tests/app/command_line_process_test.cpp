@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zefo command as Linux users meet it: options, relative paths, and
 // starts without a usable display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Errors that reach the player's event loop. This test has its own main: the
 // application object under test is the player's own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit of a real player: everything is written first, and an exit that
 // a signal asked for shows no box at all but says on standard error what
 // went wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many second starts at once against a real player that is playing: every
 // one of them is answered, and the player ends up with the file of the last
 // hand-off written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-off transport in one process: HandoffServer on the test's event
 // loop, the sending side on another thread or as a raw socket.
 

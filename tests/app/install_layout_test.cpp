@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the parts of an installed Zefo find one another, wherever the prefix is.
 
 #include "handoff/install_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program and the desktop's media controls: on a session bus of the
 // test's own, playerctl finds Zefo by name and drives it, dbus-monitor sees
 // its signals, and Quit ends it as the Exit command does. Without a session

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up as the user meets it: real zefo processes, each test with its
 // own user folders.
 

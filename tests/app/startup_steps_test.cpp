@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up's steps in one process: the instance lock, the hand-off file,
 // the first run and the personal folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "zefo_process.h"
 
 #include "handoff/instance_paths.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on the X display of the test run, driven from outside:
 # the list on/off command (Ctrl+Alt+L) must leave the whole 71-pixel tool
 # panel (buttons, position bar and info line) inside the window below the

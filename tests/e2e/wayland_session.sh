@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Zefo in a Wayland session, under a real compositor (weston's headless
 # backend): without XWayland it runs on Qt's Wayland platform, with XWayland
 # it deliberately runs on X11 through it. Either way it starts, answers a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floors hold from both sides: scripts/check_layers.sh fails on an upward
 # include in every spelling, and a library's include root shows only its own
 # folder, so the compiler refuses the same include.

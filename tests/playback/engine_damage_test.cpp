@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that would hang or mislead the engine: a FIFO named like audio, an
 // Info/Xing header with an absurd frame count, damaged MPEG and Ogg data.
 // Whatever opens measures exactly what it delivers, also after a seek, and

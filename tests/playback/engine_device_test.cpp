@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output device is open only while something plays: on SDL's dummy
 // driver, with a short idle delay so that the tests need not wait long.
 

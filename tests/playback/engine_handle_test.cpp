@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handles: 0 and freed handles fail without effect, handles are never
 // reused, and streams can be probed from several threads at once.
 

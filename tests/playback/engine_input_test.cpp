@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input that is not a playable file, or only part of one.
 
 #include "engine_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MPEG-1 layer I: no Debian tool writes it, so the test writes a few frames.
 
 #include "engine_support.h"

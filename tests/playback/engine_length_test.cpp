@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stream lengths and formats for every kind of file the player opens.
 
 #include "engine_support.h"

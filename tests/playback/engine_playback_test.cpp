@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback on SDL's dummy driver, which consumes sound in real time.
 
 #include "engine_support.h"

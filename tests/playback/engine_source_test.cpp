@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte reader under every decoder, and streams opened from a part of a
 // file or from memory.
 

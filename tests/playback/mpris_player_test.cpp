@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media controls' view of the player on the real transport and engine:
 // which commands each state allows, what the commands do, seeking, the
 // track's metadata and what is reported as changed.

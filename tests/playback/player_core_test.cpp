@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's core on its own, as the program builds it but without any
 // window: this test program has no QApplication, so no widget could exist.
 // It plays, pauses, seeks and runs a three-entry playlist to its end on the

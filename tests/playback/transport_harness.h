@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A Transport on a real playlist, info line and engine (SDL's dummy driver),

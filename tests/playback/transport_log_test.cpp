@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that does not play shows nothing, as designed, and says why in one
 // line of the log.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position timer PozUpdate: running from the transport's creation, once
 // a second, moving the slider by itself, and back at once a second after
 // the segment-loop dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ordinary_user.h"
 #include "playback/entry_labeller.h"
 #include "playlist/playlist_commands.h"

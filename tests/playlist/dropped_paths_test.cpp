@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches the playlist from the desktop: dropped files, folders and
 // playlist files, file URLs, a file handed over by the media controls, the
 // stepwise import of many paths, and the log lines of what fails quietly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlist/audio_extensions.h"
 #include "playlist/folder_scan.h"
 #include "test_env.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ordinary_user.h"
 #include "playlist/plf_file.h"
 #include "small_disk.h"

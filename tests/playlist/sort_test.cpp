@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_playback.h"
 #include "playback/entry_labeller.h"
 #include "playlist/entry_label.h"

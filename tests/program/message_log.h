@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // For tests of the whole program: when ZEFO_MESSAGE_LOG names a file, every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test hooks of the test build of zefo-player, installed before main
 // runs, from the environment the test gives the process.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test of this suite starts with its own empty HOME, XDG_CONFIG_HOME,
 // XDG_RUNTIME_DIR and TMPDIR. Several tests point them elsewhere or leave
 // the store in a state the next test must not inherit (a folder where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/paths.h"
 #include "settings/user_dirs.h"
 #include "test_env.h"

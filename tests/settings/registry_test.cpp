@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_size_limit.h"
 #include "ordinary_user.h"
 #include "recorded_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // store_writer PREFIX COUNT: writes COUNT values PREFIX0..PREFIX<COUNT-1>,
 // each holding its number, under the settings key. Exits 1 on the first
 // refused write. With ZEFO_STORE_TEST_STALL_BEFORE_RENAME set, the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "python_runner.h"
 #include "tags/cp1251.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tag_builder.h"
 #include "tags/cp1251.h"
 #include "tags/id3v1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_size_limit.h"
 #include "settings/io_error.h"
 #include "tag_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tags of real MP3 files made by Debian's tools.
 
 #include "tags/id3v1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tags written here, read back by another program's ID3v1 reader (mutagen).
 
 #include "mutagen_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/conversions.h"
 #include "tag_builder.h"
 #include "taginfo/info_line.h"

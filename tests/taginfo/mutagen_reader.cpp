@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mutagen_reader.h"
 
 #include "python_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag editor's logic on real files: opening, the fields a tag opens
 // with, and the saving steps with their checks of the playlist.
 

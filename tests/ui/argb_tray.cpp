@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "argb_tray.h"
 
 #include "x11/x11_connection.h"

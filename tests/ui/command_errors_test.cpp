@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error that ends a command where Qt's own dispatch started it (a menu
 // action, the position timer, the hand-off socket, a dialog button) is shown
 // in the "Zefo" box and the program goes on. The test process runs a plain

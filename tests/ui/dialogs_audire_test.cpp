@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TAudire on the offscreen platform: its controls, the proposal applied when
 // it opens, and the state it hands back.
 

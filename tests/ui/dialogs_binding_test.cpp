@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs bound to a player window: the tag editor opens from its menu
 // item, its tool button and a double click on the info line, and the
 // segment-loop item opens TAudire.

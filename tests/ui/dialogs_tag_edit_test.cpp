@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TTagEdit on the offscreen platform: the window, its controls, and what
 // each way of closing it writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two dialogs bound to a real Transport on the real engine (SDL's dummy
 // driver): the segment loop set up through TAudire, and the tag editor
 // saving the playing and a non-playing entry, with the caption the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info line's strip on a real X server (a private Xvfb): the scroller's
 // steps reach the strip's own window without painting through the player
 // window's backing store, and what the window then shows is what the plain

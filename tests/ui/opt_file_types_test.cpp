@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window's file-association tab on a desktop of its own: it
 // shows what the desktop opens with Zefo and forwards Register.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list font command with Qt's own font dialog, as the user meets it: in
 // the program's language, opened on the list's font and closed with OK.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-me button and the about tab's link, with the real opener: a
 // stand-in xdg-open first in PATH answers as the desktop would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window's rules that need no window: the stored buffer
 // position, its indicator, the read-me's place and the playlist font choice.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window's file dialogs as the desktop shows them (Qt's own file
 // dialog): their filters, default extensions, folders, and saving over an
 // existing list without a question. The test types a name and presses Enter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private Xvfb display: an entry dragged with the
 // mouse below the last one moves to the end of the list, as the list's own
 // drag and drop does it, and the playlist saved at the exit has the new order;

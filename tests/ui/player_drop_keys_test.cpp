@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window (offscreen) taking what the desktop hands it: files,
 // folders and playlist files dropped on the list or elsewhere on the window,
 // refused drops, an entry dragged to a new place, and the media keys. Drag

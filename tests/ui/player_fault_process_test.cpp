@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private X display, meeting what used to hang it: a
 // FIFO named like audio on the command line and in a handed-over playlist,
 // and SIGTERM while the exit's message box is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window's display-free rules: the layout, the geometry repair,
 // the tray animation and the window's own settings.
 

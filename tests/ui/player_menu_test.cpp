@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every item of the main menu, the tray menu and the tool bar: caption,
 // shortcut, picture and the handler it runs.
 

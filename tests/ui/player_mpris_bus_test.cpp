@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five windows as the start-up makes them, on a session bus of this
 // test's own: every method and property of the media controls driven with
 // playerctl and dbus-send from outside, the transport's state read back

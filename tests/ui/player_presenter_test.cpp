@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows of a real transport on the real engine (SDL's dummy
 // driver): the Play/Pause picture and caption, the tray animation, the window
 // caption and tray tooltip, and where the focus goes when a pause ends.

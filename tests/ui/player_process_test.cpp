@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private Xvfb display of its own (else the display of
 // the test run): the first start writes the defaults, the player window
 // appears once the splash has waited, F12 ends the program, and its settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the player window, with and without its list, and the tray menu to
 // PNG files in the folder given as the first argument (scripts/screenshots.sh).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a StatusNotifierItem tray: a private Xvfb display and
 // a session bus of the test's own, on which the test plays the tray's
 // watcher and host (as KDE or GNOME's AppIndicator extension would). The host

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deferred start's first playlist, and the five windows from creation to
 // destruction with the hand-off reaching the player window.
 

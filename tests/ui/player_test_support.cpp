@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player_test_support.h"
 
 #include "settings/keys.h"

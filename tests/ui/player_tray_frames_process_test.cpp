@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray animation as the notification area shows it: the real program on
 // a private Xvfb display, the icon's pixels read back from the X server. At
 // rest the icon is Qt's own painting of frame 0; while a track plays it goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program with a notification area: on a private Xvfb display of
 // its own with trayer as the tray, so no other test sees that tray. A window
 // hidden at the last exit stays hidden after the splash, a single click on

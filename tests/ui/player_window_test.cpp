@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player window built for real (offscreen): its controls, menus, tool
 // bar and tray menu, show and hide, and the settings of its creation and exit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Zefo's pictures and windows to PNG files in the folder given as the
 // first argument, so that anyone can see what they look like.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hand-off that arrives while the splash waits, and the deferred start
 // after it, with the five windows, the real transport and the engine: the
 // deferred start replaces what the hand-off loaded, or extends it, and the

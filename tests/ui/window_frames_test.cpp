@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows under a window manager that draws frames (openbox on a private
 // Xvfb): where their frames sit, and what the stored geometry describes.
 // The frame is measured on the server, as the window manager's own window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the tests that need a window manager drawing frames: a private
 // Xvfb with openbox on it, the xcb platform, and then the tests. Listing the
 // tests starts nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same operations seen from the desktop: xdg-mime's answers and the
 // user's mimeapps.list, in fresh XDG folders.
 

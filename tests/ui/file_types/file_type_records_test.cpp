@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-type records in the store, as the first run, Register, Select all
 // and Deselect all leave them.
 

@@ -132,4 +132,12 @@ printf '\x00/opt/Музыка/zefo' > desktop_exec/cyrillic
 printf '\x00/opt/bell\a/zefo' > desktop_exec/bell
 printf '\x01/\x00o\x00p\x00t\x00\x00\xd8/\x00' > desktop_exec/lone_surrogate
 printf '\x00[Desktop Entry]\nExec="/opt/a\\sb\\\\\\"c" %%F\n' > desktop_exec/entry
+# Command lines: the working folder, then the arguments, split at zero bytes;
+# paths for file URLs, the leading "/" added by the fuzzer.
+mkdir -p command_line file_url
+printf 'home/user\0song.mp3\0--\0-dash.ogg\0sub/../x.wav\0./a//b/' > command_line/files
+printf 'home\0--help\0--version\0--frobnicate\0-\0' > command_line/options
+printf 'music/Кино - Группа крови.mp3' > file_url/cyrillic
+printf 'music/\xff\xfe not utf-8 %%20#?.mp3' > file_url/raw_bytes
+printf 'file:///music/a%%20b.mp3' > file_url/url_text
 touch .made

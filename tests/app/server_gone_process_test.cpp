@@ -64,13 +64,22 @@ TEST(ServerGoneProcess, TheMediaControlsSayPausedUntilAServerAnswersAndTheTrackG
   EXPECT_EQ(status(), "Paused");
   EXPECT_NEAR(position(), held, 0.01) << "the position stands while nothing is heard";
 
-  ASSERT_TRUE(server.Start());
   QElapsedTimer back;
   back.start();
-  ASSERT_TRUE(WaitUntil([&] { return status() == "Playing"; })) << "the track does not go on";
-  EXPECT_LT(back.elapsed(), 1000) << "goes on within a second";
+  ASSERT_TRUE(server.Start());
+  // A call of playerctl takes a while: what counts is that no call begun a
+  // second after the server answered still found the track paused.
+  qint64 lastPausedAsked = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    const qint64 asked = back.elapsed();
+    if (status() == "Playing") return true;
+    lastPausedAsked = asked;
+    return false;
+  })) << "the track does not go on";
+  EXPECT_LT(lastPausedAsked, 1000) << "goes on within a second";
   ASSERT_TRUE(WaitUntil([&] { return position() > held; }, 1000));
-  EXPECT_LT(position() - held, back.elapsed() / 1000.0 + 0.01) << "from where it was heard";
+  const double goneOn = position() - held;
+  EXPECT_LT(goneOn, back.elapsed() / 1000.0 + 0.01) << "from where it was heard";
   EXPECT_EQ(ZefoStreams(server), 1);
 
   EXPECT_EQ(Terminate(*zefo), 0);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -435,6 +436,8 @@ struct HaltAndGoOn {
   bool (*goOn)(HSTREAM);
 };
 
+void PrintTo(const HaltAndGoOn& way, std::ostream* out) { *out << way.name; }
+
 class EnginePulseHalt : public EnginePulseServer, public ::testing::WithParamInterface<HaltAndGoOn> {
  protected:
   void SetUp() override { Begin(Kind::Pulse); }
@@ -453,11 +456,13 @@ TEST_P(EnginePulseHalt, TheStreamGoesOnFromWhatWasHeard) {
   ASSERT_TRUE(GetParam().goOn(stream));
   ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) > held; }, milliseconds(3000)));
   // Never further than the time since the resume.
-  const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
-  EXPECT_LE(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), since + 0.01);
+  const auto onSince = [&] {
+    const float on = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held);
+    return on - std::chrono::duration<float>(std::chrono::steady_clock::now() - resumed).count();
+  };
+  EXPECT_LE(onSince(), 0.01f);
   ASSERT_TRUE(test::WaitUntil([&] { return test::PositionSeconds(stream) > 2.0; }));
-  const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
-  EXPECT_LE(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream) - held), played + 0.01);
+  EXPECT_LE(onSince(), 0.01f);
 
   ASSERT_TRUE(BASS_ChannelSetPosition(stream, length - BASS_ChannelSeconds2Bytes(stream, 0.4f)));
   ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(stream) == length; }));

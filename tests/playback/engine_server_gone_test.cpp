@@ -17,10 +17,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace zefo {
+namespace test {
+
+// How the server went, in test names and messages.
+static const char* EndingName(PrivatePulseServer::Ending ending) {
+  return ending == PrivatePulseServer::Ending::Killed ? "Killed" : "Terminated";
+}
+static void PrintTo(PrivatePulseServer::Ending ending, std::ostream* out) { *out << EndingName(ending); }
+
+}  // namespace test
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -157,10 +168,7 @@ class EnginePulseServerGone : public ::testing::TestWithParam<test::PrivatePulse
 INSTANTIATE_TEST_SUITE_P(Endings, EnginePulseServerGone,
                          ::testing::Values(test::PrivatePulseServer::Ending::Terminated,
                                            test::PrivatePulseServer::Ending::Killed),
-                         [](const auto& p) {
-                           return std::string(p.param == test::PrivatePulseServer::Ending::Killed ? "Killed"
-                                                                                                 : "Terminated");
-                         });
+                         [](const auto& p) { return std::string(test::EndingName(p.param)); });
 
 // What the server held and had not played is lost with it: the stream
 // stands at what was heard last, and a resume on the next server plays on
@@ -224,12 +232,14 @@ TEST_P(EnginePulseServerGone, PlayingGoesOnOnceTheServerIsBack) {
   EXPECT_TRUE(BASS_StreamFree(meanwhile));
   EXPECT_EQ(BASS_ChannelGetPosition(first), held);
 
-  ASSERT_TRUE(server_.Start());
+  // Timed from before the start: the engine may connect while Start waits for the answer.
   const auto back = std::chrono::steady_clock::now();
+  ASSERT_TRUE(server_.Start());
   ASSERT_TRUE(test::WaitUntil([&] { return BASS_ChannelGetPosition(first) > held; }, milliseconds(1000)))
       << "the stream does not go on";
-  const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
-  EXPECT_LE(BASS_ChannelBytes2Seconds(first, BASS_ChannelGetPosition(first) - held), since + 0.01);
+  const float goneOn = BASS_ChannelBytes2Seconds(first, BASS_ChannelGetPosition(first) - held);
+  EXPECT_LE(goneOn, std::chrono::duration<float>(std::chrono::steady_clock::now() - back).count() + 0.01f)
+      << "from where it stood";
   EXPECT_TRUE(OutputHeard());
 
   test::SinkTape tape(Address(), Sink());

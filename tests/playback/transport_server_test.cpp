@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 namespace zefo::test {
 namespace {
@@ -75,8 +76,9 @@ class TransportServerGone : public OwnServer, public TransportTest {
   }
   // Starts the server again; returns once the transport has heard of it.
   void BringTheServerBack() {
-    ASSERT_TRUE(server_.Start());
+    // Timed from before the start: the engine may connect while Start waits for the answer.
     back_ = std::chrono::steady_clock::now();
+    ASSERT_TRUE(server_.Start());
     ASSERT_TRUE(Until([&] { return Logged(kBack); }, milliseconds(1000))) << "the transport was not told";
   }
   double SinceBack() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - back_).count(); }
@@ -103,7 +105,8 @@ TEST_F(TransportServerGone, APlayingTrackPausesAndGoesOnWithinASecondOnceAServer
   EXPECT_FALSE(transport_.WaitsForOutput());
   ASSERT_TRUE(PollUntil([&] { return Heard() > held; }, milliseconds(1000))) << "the track does not go on";
   // From where it was heard, as after a pause.
-  EXPECT_LE(Heard() - held, SinceBack() + 0.01);
+  const double goneOn = Heard() - held;
+  EXPECT_LE(goneOn, SinceBack() + 0.01);
   EXPECT_EQ(transport_.CurrentEntry(), 0);
   EXPECT_EQ(RecordedLog::Lines(), (QStringList{kGone, kBack}));
 }
@@ -117,6 +120,8 @@ struct Meanwhile {
   int entry;          // the current entry then
   double fromSecond;  // where it goes on; negative: where it was heard
 };
+
+void PrintTo(const Meanwhile& meanwhile, std::ostream* out) { *out << meanwhile.name; }
 
 class TransportServerGoneMeanwhile : public TransportServerGone, public ::testing::WithParamInterface<Meanwhile> {};
 
@@ -138,7 +143,8 @@ TEST_P(TransportServerGoneMeanwhile, TheStateIsWhatIsHeardAndTheCommandHolds) {
   if (c.waits) {
     EXPECT_EQ(transport_.State(), State::Playing);
     ASSERT_TRUE(PollUntil([&] { return Heard() > from; }, milliseconds(1000))) << "it does not go on";
-    EXPECT_LE(Heard() - from, SinceBack() + 0.01);
+    const double goneOn = Heard() - from;
+    EXPECT_LE(goneOn, SinceBack() + 0.01);
   } else {
     EXPECT_EQ(transport_.State(), c.whileGone);
     if (c.whileGone != State::Stopped) {

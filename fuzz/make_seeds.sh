@@ -140,4 +140,10 @@ printf 'home\0--help\0--version\0--frobnicate\0-\0' > command_line/options
 printf 'music/Кино - Группа крови.mp3' > file_url/cyrillic
 printf 'music/\xff\xfe not utf-8 %%20#?.mp3' > file_url/raw_bytes
 printf 'file:///music/a%%20b.mp3' > file_url/url_text
+# Media-control commands: a byte each (see media_controls_fuzzer.cpp), with
+# their arguments after them.
+mkdir -p media_controls
+printf '\x00\x06\x7f\xff\xff\xff\xff\xff\xff\xff\x06\x80\x00\x00\x00\x00\x00\x00\x00\x04\x0d' > media_controls/seeks
+printf '\x02\x07\x01\x00\x00\x00\x00\x00\x1e\x84\x80\x08\x7f\xf8\x00\x00\x00\x00\x00\x00\x09\x08Playlist\x0a\x01' > media_controls/settings
+printf '\x0b\x18file:///etc/passwd.mp3.x\x0c\x0b\x08file:///' > media_controls/uris
 touch .made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches a real sound server: a PulseAudio server (scripts/test.sh
 // starts one and names it in ZEFO_TEST_PULSE). Each test process plays into
 // a null sink of its own, so tests running side by side never hear each

@@ -13,16 +13,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace zefo::test {
 namespace {
 
-bool HaveTools() {
-  for (const char* tool : {"dbus-daemon", "dbus-send", "dbus-monitor", "playerctl"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-  return true;
-}
+bool HaveTools() { return test::HaveExecutables({"dbus-daemon", "dbus-send", "dbus-monitor", "playerctl"}); }
 
 TEST(MprisProcess, PlayerctlFindsAndDrivesTheRunningPlayer) {
   if (!HaveTools()) GTEST_SKIP() << "no dbus-daemon, dbus-send, dbus-monitor or playerctl";

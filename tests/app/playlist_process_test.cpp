@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <memory>
@@ -22,11 +21,7 @@
 namespace zefo::test {
 namespace {
 
-bool HaveTools() {
-  for (const char* tool : {"dbus-daemon", "playerctl"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-  return true;
-}
+bool HaveTools() { return test::HaveExecutables({"dbus-daemon", "playerctl"}); }
 
 QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <cstdlib>
@@ -91,6 +92,12 @@ QByteArray ReadFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+bool HaveExecutables(std::initializer_list<const char*> tools) {
+  for (const char* tool : tools)
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  return true;
 }
 
 QByteArray MonoWav(int rate, int samples) {

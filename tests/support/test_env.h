@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <initializer_list>
+
 namespace zefo::test {
 
 // Gives this process its own empty HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and
@@ -32,6 +34,9 @@ QByteArray ReadFile(const QString& path);
 // A 16-bit mono PCM WAV file of exactly `samples` samples at `rate` Hz (a
 // quiet square wave).
 QByteArray MonoWav(int rate, int samples);
+
+// Whether every one of `tools` is a program on the PATH.
+bool HaveExecutables(std::initializer_list<const char*> tools);
 
 // The child of `parent` (a window's control, action or menu) named `name`;
 // fails the test when there is none.

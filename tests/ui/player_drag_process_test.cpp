@@ -5,36 +5,21 @@
 // the keyboard's media keys, as the X server delivers them, run the transport.
 
 #include "player_x_session.h"
-#include "settings/keys.h"
-#include "settings/registry.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace zefo {
 namespace {
 
-bool HaveTools() {
-  for (const char* tool : {"Xvfb", "xdotool"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-  return true;
-}
-
-// The window stored as shown with its list, at a known place.
-bool StoreShownWindow() {
-  if (!MakeRegKey(RegKey)) return false;
-  const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"SW", "1"}, {"PL", "1"}};
-  for (const auto& v : values) WriteRegStr(RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
-  return true;
-}
+bool HaveTools() { return test::HaveExecutables({"Xvfb", "xdotool"}); }
 
 TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
   if (!HaveTools()) GTEST_SKIP() << "no Xvfb or xdotool";
-  ASSERT_TRUE(StoreShownWindow());
+  ASSERT_TRUE(test::StoreShownWindow());
   const QStringList files = {test::Fixture("cbr128_5s.mp3"), test::Fixture("tone_5s.ogg"),
                              test::Fixture("id3v2_and_v1_5s.mp3")};
 
@@ -76,7 +61,7 @@ TEST(PlayerDragProcess, AnEntryDraggedBelowTheLastMovesToTheEnd) {
 
 TEST(PlayerDragProcess, TheKeyboardsMediaKeysRunTheTransport) {
   if (!HaveTools()) GTEST_SKIP() << "no Xvfb or xdotool";
-  ASSERT_TRUE(StoreShownWindow());
+  ASSERT_TRUE(test::StoreShownWindow());
   // The window's caption names what plays: the first entry lasts a minute,
   // the second is the tagged one; stopped, it is the product's title.
   const QString first = QStringLiteral(", 01:00");

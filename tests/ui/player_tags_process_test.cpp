@@ -5,35 +5,20 @@
 
 #include "id3v2_writer.h"
 #include "player_x_session.h"
-#include "settings/keys.h"
-#include "settings/registry.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace zefo {
 namespace {
 
-bool HaveTools() {
-  for (const char* tool : {"Xvfb", "xdotool", "vorbiscomment"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-  return true;
-}
-
-// The window stored as shown, so that it is shown after the splash.
-bool StoreShownWindow() {
-  if (!MakeRegKey(RegKey)) return false;
-  const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"SW", "1"}, {"PL", "1"}};
-  for (const auto& v : values) WriteRegStr(RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
-  return true;
-}
+bool HaveTools() { return test::HaveExecutables({"Xvfb", "xdotool", "vorbiscomment"}); }
 
 TEST(PlayerTagsProcess, EntriesAreLabelledByTheirId3v2TagOrTheirVorbisComments) {
   if (!HaveTools()) GTEST_SKIP() << "no Xvfb, xdotool or vorbiscomment";
-  ASSERT_TRUE(StoreShownWindow());
+  ASSERT_TRUE(test::StoreShownWindow());
   using test::Id3v2Encoding;
   const QString dir = test::NewTempDir("tagged");
   const QString mp3 = dir + "/first.mp3";

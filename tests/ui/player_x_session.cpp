@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player_x_session.h"
 
+#include "settings/keys.h"
+#include "settings/registry.h"
 #include "x11/x11_connection.h"
 
 #include <QElapsedTimer>
@@ -17,6 +19,13 @@
 #include <vector>
 
 namespace zefo::test {
+
+bool StoreShownWindow() {
+  if (!MakeRegKey(RegKey)) return false;
+  const char* values[][2] = {{"L", "100"}, {"T", "100"}, {"H", "238"}, {"W", "320"}, {"SW", "1"}, {"PL", "1"}};
+  for (const auto& v : values) WriteRegStr(RegKey, QString::fromLatin1(v[0]), QString::fromLatin1(v[1]));
+  return true;
+}
 namespace {
 
 // The child is killed when the test process ends, however it ends (a crash,

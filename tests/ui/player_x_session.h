@@ -18,6 +18,10 @@ struct xcb_connection_t;
 
 namespace zefo::test {
 
+// The player window stored as shown, with its list, at 100,100 in 320 x 238,
+// so that the program shows it after the splash where a test looks for it.
+bool StoreShownWindow();
+
 class XSession {
  public:
   static constexpr int kBoundMs = 30000;

@@ -219,12 +219,11 @@ void Transport::SeekToPosition() {
 }
 
 void Transport::Seek(int seconds) {
-  bool moved = false;
-  const QMetaObject::Connection watch = connect(this, &Transport::seeked, this, [&moved] { moved = true; });
-  // Moving the bar seeks a paused track by itself; a playing one is moved here.
+  const int before = position_.Position();
   position_.SetPosition(seconds);
-  disconnect(watch);
-  if (!moved) SeekToPosition();
+  // Moving the bar seeks a paused track by itself (PositionMoved); a playing
+  // one, or a bar that stayed where it was, is moved here.
+  if (!Paused() || position_.Position() == before) SeekToPosition();
 }
 
 bool Transport::HasSelection() const {

@@ -146,4 +146,14 @@ mkdir -p media_controls
 printf '\x00\x06\x7f\xff\xff\xff\xff\xff\xff\xff\x06\x80\x00\x00\x00\x00\x00\x00\x00\x04\x0d' > media_controls/seeks
 printf '\x02\x07\x01\x00\x00\x00\x00\x00\x1e\x84\x80\x08\x7f\xf8\x00\x00\x00\x00\x00\x00\x09\x08Playlist\x0a\x01' > media_controls/settings
 printf '\x0b\x18file:///etc/passwd.mp3.x\x0c\x0b\x08file:///' > media_controls/uris
+# Hand-off socket peers: a byte for the piece size, a byte for the number of
+# peers, then each peer's bytes, split at 0xff (see handoff_socket_fuzzer.cpp).
+mkdir -p handoff_socket
+printf '\x7f\x00ZEFOPLFCHANGED7099\n' > handoff_socket/line
+printf '\x00\x00ZEFOPLFCHANGED7099\n' > handoff_socket/byte_by_byte
+printf '\x04\x02ZEFOPLFCHANGED7099\n\xffZEFOPLFCHANGED7099\n\xffZEFOPLF' > handoff_socket/three_peers
+printf '\x12\x00ZEFOPLFCHANGED7099\nOK\n' > handoff_socket/bytes_after_line
+printf '\x7f\x00ZEFOPLFCHANGED7099\nOK\n' > handoff_socket/bytes_with_line
+printf '\x7f\x00ZEFOPLFCHANGED7099\r\n' > handoff_socket/carriage_return
+printf '\x7f\x01\xff%070d\n' 0 > handoff_socket/too_long
 touch .made

@@ -112,6 +112,15 @@ PY
 oggenc -Q -q -1 -o vorbis_length/tone.ogg engine/tone.wav
 oggenc -Q -q 2 -o vorbis_length/tone16k.ogg engine/tone16k.wav
 cat vorbis_length/tone.ogg vorbis_length/tone16k.ogg > vorbis_length/chained.ogg
+# Opus lengths: one page that ends the stream, pages of 20 ms, six channels
+# (a mapping of several streams), a chain.
+mkdir -p opus_length
+sox -D -n -r 48000 -c 6 -b 16 opus_length/six.wav synth 0.1 sine 440 vol 0.5
+opusenc --quiet engine/tone.wav opus_length/one_page.opus
+opusenc --quiet --max-delay 20 --framesize 10 engine/tone16k.wav opus_length/short_pages.opus
+opusenc --quiet opus_length/six.wav opus_length/six_channels.opus
+rm opus_length/six.wav
+cat opus_length/one_page.opus opus_length/short_pages.opus > opus_length/chained.opus
 
 # mimeapps.list files, after a byte whose bits 0-3 choose the types taken
 # over and given back and whose bit 4 means no list; install paths for the

@@ -15,7 +15,7 @@ shift 2
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-render0-dev libmpg123-dev libvorbis-dev libsndfile1-dev libflac-dev libopusfile-dev libsdl2-dev
+  qt6-base-dev qt6-svg-dev libxcb1-dev libxcb-render0-dev libmpg123-dev libvorbis-dev libsndfile1-dev libflac-dev libopusfile-dev libopus-dev libsdl2-dev
   libpulse-dev
   # run: Qt's platform plugins (X11 and Wayland), SVG icons, a font with Cyrillic letters, desktop integration
   qt6-qpa-plugins qt6-wayland libqt6svg6 qt6-translations-l10n fonts-dejavu-core shared-mime-info desktop-file-utils xdg-utils

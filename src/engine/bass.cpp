@@ -4,6 +4,7 @@
 #include "engine/byte_source.h"
 #include "engine/decoder.h"
 #include "engine/engine.h"
+#include "engine/opus_length.h"
 #include "engine/sniff.h"
 #include "engine/stream.h"
 #include "engine/vorbis_length.h"
@@ -119,11 +120,16 @@ bool RemoveOutputNotice(std::uint32_t id) { return id != 0 && Engine::Instance()
 float ProbeFileSeconds(const char* file) {
   std::unique_ptr<engine::ByteSource> source = engine::ByteSource::OpenFile(file, 0, 0);
   if (!source) return -1.0f;
-  // A plain Ogg Vorbis file is measured from its pages; the decoder's setup
-  // would cost many times more.
-  if (engine::SniffContent(*source).container == engine::Container::OggVorbis) {
+  // Plain Ogg Vorbis and Opus files are measured from their pages; the
+  // decoder's set-up would cost many times more.
+  const engine::Container container = engine::SniffContent(*source).container;
+  if (container == engine::Container::OggVorbis) {
     if (const std::optional<engine::VorbisLength> length = engine::VorbisLengthFromPages(*source))
       return static_cast<float>(static_cast<double>(length->frames) / length->rate);
+    source->Seek(0, SEEK_SET);
+  } else if (container == engine::Container::OggOpus) {
+    if (const std::optional<std::uint64_t> frames = engine::OpusLengthFromPages(*source))
+      return static_cast<float>(static_cast<double>(*frames) / engine::kOpusRate);
     source->Seek(0, SEEK_SET);
   }
   const std::unique_ptr<engine::Decoder> decoder = engine::OpenDecoder(std::move(source));

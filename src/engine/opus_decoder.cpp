@@ -10,6 +10,7 @@
 #include "engine/block_decoder.h"
 #include "engine/byte_source.h"
 #include "engine/exact_length.h"
+#include "engine/opus_length.h"
 
 #include <opusfile.h>
 
@@ -22,7 +23,6 @@ namespace zefo::engine {
 namespace {
 
 constexpr std::uint32_t kCtypeOpus = BASS_CTYPE_STREAM_OPUS;
-constexpr std::uint32_t kOpusRate = 48000;
 // An Opus packet of a single byte decodes to at most 120 ms.
 constexpr std::uint64_t kMostFramesPerByte = 5760;
 // 120 ms, the longest an Opus packet lasts.

@@ -6,31 +6,22 @@
 #include "engine/bass.h"
 #include "engine/byte_source.h"
 #include "engine/vorbis_length.h"
+#include "ogg_page_edits.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
+#include <QMap>
 
 namespace zefo {
 namespace {
 
-void RunTool(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  ASSERT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-  ASSERT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-}
-
-float StreamSeconds(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  const HSTREAM stream = BASS_StreamCreateFile(false, name.constData(), 0, 0, 0);
-  if (stream == 0) return -1.0f;
-  const float seconds = BASS_ChannelBytes2Seconds(stream, BASS_StreamGetLength(stream));
-  BASS_StreamFree(stream);
-  return seconds;
-}
+using test::Pages;
+using test::PutLittle32;
+using test::Renumbered;
+using test::RunTool;
+using test::StreamSeconds;
 
 std::optional<engine::VorbisLength> FromPages(const QString& path) {
   const std::unique_ptr<engine::ByteSource> source =
@@ -39,56 +30,15 @@ std::optional<engine::VorbisLength> FromPages(const QString& path) {
   return engine::VorbisLengthFromPages(*source);
 }
 
-// Ogg's page checksum, bit by bit.
-std::uint32_t PageCrc(QByteArray page) {
-  page.replace(22, 4, QByteArray(4, '\0'));
-  std::uint32_t crc = 0;
-  for (const char c : page) {
-    crc ^= std::uint32_t{static_cast<unsigned char>(c)} << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
-  }
-  return crc;
-}
-
-void PutLittle32(QByteArray& bytes, qsizetype at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-QList<QByteArray> Pages(const QByteArray& file) {
-  QList<QByteArray> pages;
-  for (qsizetype at = 0; at + 27 <= file.size();) {
-    const int segments = static_cast<unsigned char>(file[at + 26]);
-    qsizetype size = 27 + segments;
-    for (int i = 0; i < segments; ++i) size += static_cast<unsigned char>(file[at + 27 + i]);
-    pages.append(file.mid(at, size));
-    at += size;
-  }
-  return pages;
-}
-
-// The pages with the serial number `serial` instead of their own.
-QByteArray WithSerial(const QByteArray& file, std::uint32_t serial) {
-  QByteArray out;
-  for (QByteArray page : Pages(file)) {
-    PutLittle32(page, 14, serial);
-    PutLittle32(page, 22, PageCrc(page));
-    out += page;
-  }
-  return out;
-}
-
-QByteArray Renumbered(QList<QByteArray> pages) {
-  QByteArray file;
-  for (qsizetype i = 0; i < pages.size(); ++i) {
-    PutLittle32(pages[i], 18, static_cast<std::uint32_t>(i));
-    PutLittle32(pages[i], 22, PageCrc(pages[i]));
-    file += pages[i];
-  }
-  return file;
-}
-
-class VorbisLengthTest : public ::testing::Test {
+class VorbisLengthTest : public test::OggLengthTest {
  protected:
+  VorbisLengthTest() : OggLengthTest("vorbislength") {}
+  std::optional<float> SecondsFromPages(const QString& path) override {
+    const std::optional<engine::VorbisLength> length = FromPages(path);
+    if (!length) return std::nullopt;
+    return static_cast<float>(static_cast<double>(length->frames) / length->rate);
+  }
+
   QString Encoded(const QString& name, const QStringList& soxArgs, const QStringList& oggencArgs) {
     const QString wav = dir_ + "/" + name + ".wav";
     const QString ogg = dir_ + "/" + name + ".ogg";
@@ -96,24 +46,6 @@ class VorbisLengthTest : public ::testing::Test {
     RunTool("oggenc", QStringList{"-Q"} + oggencArgs + QStringList{"-o", ogg, wav});
     return ogg;
   }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_ + "/" + name;
-    test::WriteFile(path, bytes);
-    return path;
-  }
-  // The same length as the decoder's, from the pages when `fromPages`.
-  void ExpectLength(const QString& path, bool fromPages) {
-    SCOPED_TRACE(path.toStdString());
-    const float stream = StreamSeconds(path);
-    EXPECT_EQ(ProbeFileSeconds(QFile::encodeName(path).constData()), stream);
-    const std::optional<engine::VorbisLength> pages = FromPages(path);
-    EXPECT_EQ(pages.has_value(), fromPages);
-    if (pages) {
-      EXPECT_EQ(static_cast<float>(static_cast<double>(pages->frames) / pages->rate), stream);
-    }
-  }
-
-  const QString dir_ = test::NewTempDir("vorbislength");
 };
 
 TEST_F(VorbisLengthTest, PlainFilesOfEveryKindAreMeasuredFromTheirPages) {
@@ -134,58 +66,37 @@ TEST_F(VorbisLengthTest, PlainFilesOfEveryKindAreMeasuredFromTheirPages) {
 }
 
 TEST_F(VorbisLengthTest, AStreamThatBeginsPastItsFirstSampleCountsFromThere) {
-  // Audio pages cut away after the headers: the first kept page's granule
-  // position lies far past what its packets decode to.
-  const QList<QByteArray> pages = Pages(test::ReadFile(test::Fixture("tone_60s.ogg")));
-  ASSERT_GT(pages.size(), 20);
-  qsizetype keep = 8;
-  while (keep < pages.size() && (pages[keep][5] & 0x01) != 0) ++keep;
-  QList<QByteArray> cut = pages.mid(0, 2) + pages.mid(keep);
-  const QString path = Write("late_start.ogg", Renumbered(cut));
+  const QString path = Write("late_start.ogg", test::WithoutEarlyAudio(test::ReadFile(test::Fixture("tone_60s.ogg"))));
   ExpectLength(path, true);
   EXPECT_LT(StreamSeconds(path), 59.0f);
 }
 
 TEST_F(VorbisLengthTest, OtherShapesAreLeftToTheDecoderOrMeasuredAlike) {
   const QByteArray tone = test::ReadFile(test::Fixture("tone_5s.ogg"));
-  const QByteArray other = test::ReadFile(test::Fixture("mono_22k_3s.ogg"));
   const QList<QByteArray> pages = Pages(tone);
-  ASSERT_GT(pages.size(), 3);
+  ASSERT_GT(pages.size(), 4);
+  // vorbisfile takes links that share a serial number for one, passes over
+  // bytes after the last page and over a damaged one, and stops its search
+  // for the last page at a capture pattern whose page runs past the end
+  // (the page before it dates the end); a damaged first audio page, pages
+  // out of sequence and a position past the signed range leave it to the
+  // decoder.
+  const QMap<QString, bool> fromPages{
+      {"chained", false},          {"chained_same_serial", true}, {"id3v1_after", true},
+      {"garbage_after", true},     {"cut_in_last_page", true},    {"damaged_first_audio", false},
+      {"damaged_last", true},      {"stuck_capture", true},       {"out_of_sequence", false},
+      {"wrapped_granule", false},
+  };
+  for (const test::OggShape& shape : test::ReshapedOggFiles(tone, test::ReadFile(test::Fixture("mono_22k_3s.ogg")))) {
+    ASSERT_TRUE(fromPages.contains(shape.name)) << shape.name.toStdString();
+    ExpectLength(Write(shape.name + ".ogg", shape.bytes), fromPages[shape.name]);
+  }
+  EXPECT_LT(StreamSeconds(dir_ + "/stuck_capture.ogg"), StreamSeconds(test::Fixture("tone_5s.ogg")));
 
-  ExpectLength(Write("chained.ogg", WithSerial(tone, 1) + WithSerial(other, 2)), false);
-  // Chained links that share a serial number count as one, for vorbisfile too.
-  ExpectLength(Write("chained_same_serial.ogg", WithSerial(tone, 1) + WithSerial(other, 1)), true);
-  ExpectLength(Write("id3v1_after.ogg", tone + QByteArray("TAG") + QByteArray(125, 'x')), true);
-  ExpectLength(Write("garbage_after.ogg", tone + QByteArray(20000, '\x11')), true);
-  // Cut inside the last page: the one before it dates the end.
-  ExpectLength(Write("cut.ogg", tone.left(tone.size() - pages.back().size() / 2)), true);
-
-  // A damaged byte in the first audio page: vorbisfile passes over the
-  // page, the pages say nothing.
-  QByteArray firstAudio = tone;
-  const qsizetype audioAt = pages[0].size() + pages[1].size();
-  firstAudio[audioAt + 100] = static_cast<char>(firstAudio[audioAt + 100] ^ 0x40);
-  ExpectLength(Write("damaged_first_audio.ogg", firstAudio), false);
-  // In the setup header.
+  // A damaged setup header.
   QByteArray setup = tone;
   setup[pages[0].size() + pages[1].size() - 50] ^= 0x01;
   ExpectLength(Write("damaged_setup.ogg", setup), false);
-  // In the last page: the page before it dates the end.
-  QByteArray last = tone;
-  last[tone.size() - 10] ^= 0x01;
-  ExpectLength(Write("damaged_last.ogg", last), true);
-  // A capture pattern before the last page whose page would run past the
-  // end: vorbisfile's search from the end stops there, so the page before
-  // it dates the end.
-  QByteArray stuck = pages.mid(0, pages.size() - 1).join();
-  stuck += QByteArray("OggS\0\0", 6) + QByteArray(20, '\0') + char(255);
-  stuck += pages.back();
-  ExpectLength(Write("stuck_capture.ogg", stuck), true);
-  EXPECT_LT(StreamSeconds(dir_ + "/stuck_capture.ogg"), StreamSeconds(test::Fixture("tone_5s.ogg")));
-  // Pages out of sequence after the headers.
-  QList<QByteArray> swapped = pages;
-  swapped.swapItemsAt(2, 3);
-  ExpectLength(Write("out_of_sequence.ogg", swapped.join()), false);
 
   // Not Vorbis at all.
   EXPECT_FALSE(FromPages(test::Fixture("tone_5s.opus")));

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 
 namespace zefo {
 
@@ -26,7 +25,7 @@ constexpr qsizetype kMaxBatch = 8192;
 EntryImport::EntryImport(PlaylistModel& model, QObject* parent)
     : QObject(parent),
       model_(model),
-      batch_(std::max<qsizetype>(kMinBatch, 8 * static_cast<qsizetype>(std::thread::hardware_concurrency()))) {
+      batch_(std::max<qsizetype>(kMinBatch, 8 * static_cast<qsizetype>(UsableCores()))) {
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
     if (queue_.empty()) return;
     queue_.clear();

@@ -117,8 +117,9 @@ std::uint32_t AddOutputNotice(OUTPUTNOTICE notice, void* user) {
 
 bool RemoveOutputNotice(std::uint32_t id) { return id != 0 && Engine::Instance().RemoveOutputNotice(id); }
 
-float ProbeFileSeconds(const char* file) {
-  std::unique_ptr<engine::ByteSource> source = engine::ByteSource::OpenFile(file, 0, 0);
+namespace {
+
+float ProbeSourceSeconds(std::unique_ptr<engine::ByteSource> source) {
   if (!source) return -1.0f;
   // Plain Ogg Vorbis and Opus files are measured from their pages; the
   // decoder's set-up would cost many times more.
@@ -137,6 +138,12 @@ float ProbeFileSeconds(const char* file) {
   // As BASS_StreamGetLength and BASS_ChannelBytes2Seconds compute it.
   return static_cast<float>(static_cast<double>(decoder->LengthFrames()) / decoder->Format().rate);
 }
+
+}  // namespace
+
+float ProbeFileSeconds(const char* file) { return ProbeSourceSeconds(engine::ByteSource::OpenFile(file, 0, 0)); }
+
+float ProbeDescriptorSeconds(int fd) { return ProbeSourceSeconds(engine::ByteSource::ReadDescriptor(fd)); }
 
 bool SetStreamTitle(HSTREAM handle, const char* title) {
   return handle != 0 && title != nullptr && Engine::Instance().SetTitle(handle, title);

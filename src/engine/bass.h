@@ -125,5 +125,8 @@ bool RemoveOutputNotice(std::uint32_t id);
 // without waiting for each other or for the output. Negative for anything
 // BASS_StreamCreateFile could not open or decode.
 float ProbeFileSeconds(const char* file);
+// The same for the regular file open on `fd`, which stays open and whose
+// offset is not moved.
+float ProbeDescriptorSeconds(int fd);
 
 }  // namespace zefo

@@ -19,8 +19,11 @@ constexpr std::size_t kBlockSize = 32 * 1024;
 
 class FileSource final : public ByteSource {
  public:
-  FileSource(int fd, std::uint64_t offset, std::uint64_t size) : ByteSource(size), fd_(fd), offset_(offset) {}
-  ~FileSource() override { ::close(fd_); }
+  FileSource(int fd, bool owned, std::uint64_t offset, std::uint64_t size)
+      : ByteSource(size), fd_(fd), owned_(owned), offset_(offset) {}
+  ~FileSource() override {
+    if (owned_) ::close(fd_);
+  }
 
   std::int64_t Read(void* buffer, std::size_t size) override {
     auto* out = static_cast<unsigned char*>(buffer);
@@ -97,6 +100,7 @@ class FileSource final : public ByteSource {
   }
 
   int fd_;
+  bool owned_;
   std::uint64_t offset_;
   Block blocks_[2];
   std::size_t recent_ = 0;
@@ -137,7 +141,13 @@ std::unique_ptr<ByteSource> ByteSource::OpenFile(const char* path, std::uint64_t
   }
   std::uint64_t size = static_cast<std::uint64_t>(st.st_size) - offset;
   if (length != 0) size = std::min(size, length);
-  return std::unique_ptr<ByteSource>(new FileSource(fd, offset, size));
+  return std::unique_ptr<ByteSource>(new FileSource(fd, true, offset, size));
+}
+
+std::unique_ptr<ByteSource> ByteSource::ReadDescriptor(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  return std::unique_ptr<ByteSource>(new FileSource(fd, false, 0, static_cast<std::uint64_t>(st.st_size)));
 }
 
 std::unique_ptr<ByteSource> ByteSource::FromMemory(const void* data, std::uint64_t offset, std::uint64_t length) {

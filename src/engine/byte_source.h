@@ -14,6 +14,10 @@ class ByteSource {
  public:
   // nullptr unless `path` is a readable regular file. length 0 = to the end.
   static std::unique_ptr<ByteSource> OpenFile(const char* path, std::uint64_t offset, std::uint64_t length);
+  // The whole of the regular file open on `fd`, which the caller keeps open
+  // while the source lives and closes after it. Reads are at offsets, so the
+  // descriptor's own offset is not moved. nullptr unless it is a regular file.
+  static std::unique_ptr<ByteSource> ReadDescriptor(int fd);
   // The memory must outlive the source.
   static std::unique_ptr<ByteSource> FromMemory(const void* data, std::uint64_t offset, std::uint64_t length);
 

@@ -7,13 +7,10 @@
 
 namespace zefo {
 
-std::optional<std::int64_t> ProbeDuration(const QByteArray& path) {
-  // A path with a zero byte in it names no file: handed on, it would open
-  // the shorter path before it.
-  if (path.contains('\0')) return std::nullopt;
+std::optional<std::int64_t> ProbeDuration(int fd) {
   // Measured without a stream: labelling threads then never wait for each
   // other, nor for the engine's lock that playback holds.
-  const float seconds = ProbeFileSeconds(path.constData());
+  const float seconds = ProbeDescriptorSeconds(fd);
   if (seconds < 0) return std::nullopt;
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   const auto whole = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(seconds)));

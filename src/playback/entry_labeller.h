@@ -13,9 +13,9 @@
 
 namespace zefo {
 
-// The exact duration a stream of the file would have, in whole seconds
-// (halves to even); nothing when the file does not open as audio.
-std::optional<std::int64_t> ProbeDuration(const QByteArray& path);
+// The exact duration a stream of the file open on `fd` would have, in whole
+// seconds (halves to even); nothing when it does not open as audio.
+std::optional<std::int64_t> ProbeDuration(int fd);
 
 // EntryLabel with ProbeDuration: the labeller of the player's playlist. Safe
 // to call from several threads at once.

@@ -3,9 +3,12 @@
 
 #include "playlist/sort_key.h"
 #include "settings/conversions.h"
+#include "tags/tag_file.h"
 #include "tags/track_tags.h"
 
 #include <QFile>
+
+#include <fcntl.h>
 
 namespace zefo {
 
@@ -22,8 +25,8 @@ bool NameGreater(const QString& a, const QString& b) {
 
 namespace {
 
-QString NameText(const QByteArray& path) {
-  if (const std::optional<TrackTags> tags = ReadTrackTags(path))
+QString NameText(const QByteArray& path, const TagFile& file) {
+  if (const std::optional<TrackTags> tags = ReadTrackTags(file))
     return tags->artist + QStringLiteral(" - ") + tags->title;
   return FileTitle(path);
 }
@@ -31,10 +34,13 @@ QString NameText(const QByteArray& path) {
 }  // namespace
 
 QString EntryLabel(const QByteArray& path, const DurationProbe& probe) {
-  // The duration first: the stream is closed again before the tag is read.
-  const std::optional<std::int64_t> seconds = probe(path);
+  // One descriptor serves the duration and the tags: the labelling threads
+  // of a large playlist contend for the process's descriptor table with
+  // every open and close.
+  const TagFile file(path, O_RDONLY);
+  const std::optional<std::int64_t> seconds = file.IsOpen() ? probe(file.Descriptor()) : std::nullopt;
   const QString duration = seconds ? FormatTime(*seconds) : QStringLiteral("??:??");
-  return NameText(path) + QStringLiteral(", ") + duration;
+  return NameText(path, file) + QStringLiteral(", ") + duration;
 }
 
 }  // namespace zefo

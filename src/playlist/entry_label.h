@@ -12,9 +12,10 @@
 
 namespace zefo {
 
-// The file's exact duration in whole seconds (halves to even), or nothing
-// when it does not open as audio. The audio engine provides it.
-using DurationProbe = std::function<std::optional<std::int64_t>(const QByteArray& path)>;
+// The exact duration in whole seconds (halves to even) of the file open on
+// the descriptor, or nothing when it does not open as audio. The descriptor
+// stays open and its offset is not to be moved. The audio engine provides it.
+using DurationProbe = std::function<std::optional<std::int64_t>(int fd)>;
 
 // The file name without folder and extension ("/" separates folders).
 QString FileTitle(const QByteArray& path);

@@ -22,6 +22,8 @@ class TagFile {
   ~TagFile();
 
   bool IsOpen() const { return fd_ >= 0; }
+  // The descriptor, for other readers of the same file while this lives.
+  int Descriptor() const { return fd_; }
 
   // The size of a regular file; -1 for a folder, a device or a pipe, which
   // count as files that cannot be opened. Throws IoError when fstat fails.

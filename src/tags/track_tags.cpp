@@ -65,8 +65,9 @@ TrackTags TagsOfId3v1(const ID3v1Tag& tag) {
   return tags;
 }
 
-std::optional<TrackTags> ReadTrackTags(const QByteArray& path) {
-  const TagFile file(path, O_RDONLY);
+std::optional<TrackTags> ReadTrackTags(const QByteArray& path) { return ReadTrackTags(TagFile(path, O_RDONLY)); }
+
+std::optional<TrackTags> ReadTrackTags(const TagFile& file) {
   if (!file.IsOpen()) return std::nullopt;
   const off_t size = file.RegularSize();
   ID3v1Tag tag;

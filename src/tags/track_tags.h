@@ -12,6 +12,8 @@
 
 namespace zefo {
 
+class TagFile;
+
 struct ID3v1Tag;
 
 struct TrackTags {
@@ -37,6 +39,8 @@ TrackTags TagsOfId3v1(const ID3v1Tag& tag);
 // cannot be opened. Throws IoError when the ID3v1 tag cannot be read after
 // the file was opened; a damaged other tag gives what could be read of it.
 std::optional<TrackTags> ReadTrackTags(const QByteArray& path);
+// The same for a file already open.
+std::optional<TrackTags> ReadTrackTags(const TagFile& file);
 
 // Texts as the tag readers join and interpret them.
 namespace tag_text {

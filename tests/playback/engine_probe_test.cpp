@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zefo {
 namespace {
 
@@ -57,6 +60,30 @@ TEST(ProbeFileSeconds, NothingThatIsNoAudioAndNoStreamMade) {
   EXPECT_EQ(after, before + 1);
   BASS_StreamFree(before);
   BASS_StreamFree(after);
+}
+
+// The labels measure through the descriptor their tag reader holds.
+TEST(ProbeDescriptorSeconds, MeasuresAsByPathAndLeavesTheDescriptorAsItWas) {
+  for (const char* name : {"cbr128_5s.mp3", "tone_5s.ogg", "tone_5s.opus", "tone_5s.flac", "truncated.opus"}) {
+    SCOPED_TRACE(name);
+    const QByteArray path = QFile::encodeName(test::Fixture(name));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7);
+    EXPECT_EQ(ProbeDescriptorSeconds(fd), ProbeFileSeconds(path.constData()));
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 7);  // still open, not moved
+    ::close(fd);
+  }
+  // Anything but a regular file is no audio.
+  int pipe[2];
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  EXPECT_LT(ProbeDescriptorSeconds(pipe[0]), 0.0f);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  const int folder = ::open(QFile::encodeName(test::FixtureDir()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_LT(ProbeDescriptorSeconds(folder), 0.0f);
+  ::close(folder);
+  EXPECT_LT(ProbeDescriptorSeconds(-1), 0.0f);
 }
 
 }  // namespace

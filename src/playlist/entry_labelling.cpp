@@ -28,42 +28,46 @@ int UsableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+void ForEachChunk(qsizetype n, const std::function<void(qsizetype begin, qsizetype end)>& work) {
+  std::atomic<qsizetype> nextChunk{0};
+  const auto run = [&] {
+    for (;;) {
+      const qsizetype begin = nextChunk.fetch_add(kChunk);
+      if (begin >= n) return;
+      work(begin, std::min(n, begin + kChunk));
+    }
+  };
+  const int workers = WorkerCount(n);
+  if (workers <= 1) {
+    run();
+    return;
+  }
+  std::vector<std::jthread> threads;
+  threads.reserve(static_cast<std::size_t>(workers - 1));
+  for (int t = 1; t < workers; ++t) threads.emplace_back(run);
+  run();
+}
+
 LabelledEntries LabelEntries(const QList<QByteArray>& paths, const PlaylistModel::Labeller& labeller) {
   const qsizetype n = paths.size();
   std::vector<QString> labels(static_cast<std::size_t>(n));
   std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
-  std::atomic<qsizetype> nextChunk{0};
   // No entry past the first failure is kept, so workers skip them.
   std::atomic<qsizetype> firstFailure{n};
 
-  auto work = [&] {
-    for (;;) {
-      const qsizetype begin = nextChunk.fetch_add(kChunk);
-      if (begin >= n) return;
-      const qsizetype end = std::min(n, begin + kChunk);
-      for (qsizetype i = begin; i < end && i < firstFailure.load(std::memory_order_relaxed); ++i) {
-        try {
-          labels[static_cast<std::size_t>(i)] = labeller(paths[i]);
-        } catch (...) {
-          errors[static_cast<std::size_t>(i)] = std::current_exception();
-          qsizetype seen = firstFailure.load();
-          while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
-          }
-          break;
+  ForEachChunk(n, [&](qsizetype begin, qsizetype end) {
+    for (qsizetype i = begin; i < end && i < firstFailure.load(std::memory_order_relaxed); ++i) {
+      try {
+        labels[static_cast<std::size_t>(i)] = labeller(paths[i]);
+      } catch (...) {
+        errors[static_cast<std::size_t>(i)] = std::current_exception();
+        qsizetype seen = firstFailure.load();
+        while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
         }
+        return;
       }
     }
-  };
-
-  const int workers = WorkerCount(n);
-  if (workers <= 1) {
-    work();
-  } else {
-    std::vector<std::jthread> threads;
-    threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (int t = 1; t < workers; ++t) threads.emplace_back(work);
-    work();
-  }
+  });
 
   LabelledEntries result;
   const qsizetype kept = firstFailure.load();

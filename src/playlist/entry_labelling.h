@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace zefo {
 
@@ -25,6 +26,11 @@ struct LabelledEntries {
 // The cores this process may run on (its affinity), at least 1: a player
 // held to fewer cores than the machine has runs no more threads than those.
 int UsableCores();
+
+// Runs `work` over [0, n) a chunk [begin, end) at a time, on as many threads
+// as the cores allow (this one among them); returns when all are done.
+// `work` must be safe to call from several threads at once.
+void ForEachChunk(qsizetype n, const std::function<void(qsizetype begin, qsizetype end)>& work);
 
 // Labels `paths` with `labeller`, which must be safe to call from several
 // threads at once.

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zefo {
 
@@ -57,6 +58,16 @@ QByteArray WhyNotOpened(const QByteArray& path) {
 void LogBrokenLines(const QByteArray& playlist, const QList<QByteArray>& paths) {
   const PlaylistFormat format = PlaylistFormatOf(playlist);
   const char* const entry = format == PlaylistFormat::Plf || format == PlaylistFormat::None ? "line" : "entry";
+  // A long list is looked up on the labelling's threads.
+  std::vector<char> absent(static_cast<std::size_t>(paths.size()));
+  ForEachChunk(paths.size(), [&](qsizetype begin, qsizetype end) {
+    for (qsizetype i = begin; i < end; ++i) {
+      const QByteArray& path = paths[i];
+      struct stat info {};
+      const bool named = !path.isEmpty() && !path.contains('\0');
+      absent[static_cast<std::size_t>(i)] = named && ::stat(path.constData(), &info) != 0;
+    }
+  });
   int missing = 0;
   qsizetype firstMissing = -1;
   for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -66,9 +77,7 @@ void LogBrokenLines(const QByteArray& playlist, const QList<QByteArray>& paths) 
                 static_cast<long long>(i + 1));
       continue;
     }
-    struct stat info {};
-    if (::stat(path.constData(), &info) == 0) continue;
-    if (missing++ == 0) firstMissing = i;
+    if (absent[static_cast<std::size_t>(i)] && missing++ == 0) firstMissing = i;
   }
   if (missing == 0) return;
   qCWarning(LogPlaylist, "%s: %d %s(s) name files that do not exist, the first %s %lld: %s",

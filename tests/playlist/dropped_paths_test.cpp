@@ -196,6 +196,29 @@ TEST_F(Dropped, WhatFailsQuietlyIsLoggedOneLineEach) {
                                ": 2 line(s) name files that do not exist, the first line 3: /gone/a.mp3"}));
   }
   {
+    // A list long enough to be looked up on several threads: the first
+    // missing line is still the first, and the lines are told in order.
+    QByteArray lines;
+    for (int i = 1; i <= 2000; ++i) {
+      if (i == 1500 || i == 1200) {
+        lines += "/gone/" + QByteArray::number(i) + ".mp3\r\n";
+      } else if (i == 700 || i == 1800) {
+        lines += "\r\n";
+      } else {
+        lines += Bytes(root) + "/one.mp3\r\n";
+      }
+    }
+    const QString longList = root + "/long.plf";
+    test::WriteFile(longList, lines);
+    test::RecordedLog log;
+    LoadPlaylist(model, longList);
+    EXPECT_EQ(test::RecordedLog::Lines(),
+              (QStringList{"zefo.playlist: " + longList + ": line 700 names no file",
+                           "zefo.playlist: " + longList + ": line 1800 names no file",
+                           "zefo.playlist: " + longList +
+                               ": 2 line(s) name files that do not exist, the first line 1200: /gone/1200.mp3"}));
+  }
+  {
     test::RecordedLog log;
     LoadPlaylist(model, root + "/missing.plf");
     EXPECT_EQ(test::RecordedLog::Lines(),

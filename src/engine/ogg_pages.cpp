@@ -58,12 +58,11 @@ bool ReadAt(ByteSource& source, std::uint64_t at, std::size_t size, std::vector<
   return true;
 }
 
-
-// The page that ends `chunk` (its offset in the chunk), when the forward search of LastPage through
-// the chunk is sure to end with it: found from the end, its checksum alone
-// is checked, and no capture pattern before it could stop the search or be
-// a page that carries the search past its start. This spares checking the
-// checksum of every page before it.
+// The page that ends `chunk` (with its offset in the chunk), when LastPage's
+// forward search through the chunk is sure to end with it: it is found from
+// the end and only its checksum is checked, and no capture pattern before it
+// could stop the search or be a page that carries the search past its start.
+// This spares checking the checksum of every page before it.
 std::optional<Page> PageTheSearchEndsWith(const std::vector<unsigned char>& chunk) {
   const std::size_t length = chunk.size();
   if (length < kPageHeaderBytes) return std::nullopt;
@@ -84,8 +83,8 @@ std::optional<Page> PageTheSearchEndsWith(const std::vector<unsigned char>& chun
     ending = ParsePage(bytes + at, length - at);
     start = at;
   }
-  if (ending) ending->at = start;
   if (!ending) return std::nullopt;
+  ending->at = start;
   for (const void* found = std::memchr(bytes, 'O', start); found != nullptr;) {
     const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
     if (std::memcmp(bytes + at, "OggS", 4) == 0) {

@@ -25,8 +25,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 grown=$build/fuzz/corpus-grown
 rm -rf "$grown"
-for name in plf m3u_pls settings command_line file_url media_controls id3v1 id3v2 vorbis_comment vorbis_length opus_length engine mimeapps desktop_exec handoff_socket; do
-  fuzzer=$build/fuzz/fuzz_$name
+# Every fuzzer the build made (fuzz/CMakeLists.txt names them).
+for fuzzer in "$build"/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
+  name=${fuzzer##*/fuzz_}
   mkdir -p "$work/$name" "$grown/$name"
   cp -r "$build/fuzz/seeds/$name/." "$work/$name/"
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$work/$name/"

@@ -255,8 +255,6 @@ void TOpt::Connect() {
 void TOpt::FormCreate() {
   BASSBuf->setValue(BufferPositionFromSetting(ReadRegStr(RegKey, val::BUF)));
   fileTypes_.emplace(ZefoFileTypes(zefo::MyExts()));
-  // Made at every start: the one moment to mend the user's desktop entry.
-  fileTypes_->TidyDesktopEntry();
 }
 
 void TOpt::ApplyPlayerSettings(PlayerWindowPort& player) {

@@ -23,8 +23,6 @@ namespace zefo::engine {
 namespace {
 
 constexpr std::uint32_t kCtypeOpus = BASS_CTYPE_STREAM_OPUS;
-// An Opus packet of a single byte decodes to at most 120 ms.
-constexpr std::uint64_t kMostFramesPerByte = 5760;
 // 120 ms, the longest an Opus packet lasts.
 constexpr std::size_t kDecodeFrames = 5760;
 // A hole longer than this is no loss but a granule position damaged.
@@ -74,7 +72,7 @@ class OpusDecoder final : public BlockDecoder {
   // any Opus data of this size can hold, they are damaged.
   std::optional<std::uint64_t> DeclaredLength() override {
     const ogg_int64_t total = seekable_ ? op_pcm_total(file_, -1) : -1;
-    if (total < 0 || static_cast<std::uint64_t>(total) > source_->Size() * kMostFramesPerByte) return std::nullopt;
+    if (total < 0 || static_cast<std::uint64_t>(total) > source_->Size() * kOpusMostFramesPerByte) return std::nullopt;
     return static_cast<std::uint64_t>(total);
   }
 

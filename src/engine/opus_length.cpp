@@ -21,8 +21,6 @@ namespace {
 
 // The longest a packet may last; opusfile ignores longer ones.
 constexpr int kMostPacketFrames = 5760;
-// The decoder trusts no length that promises more than this per byte.
-constexpr std::uint64_t kMostFramesPerByte = 5760;
 // Pages looked through for the first one that ends an audio packet.
 constexpr int kMostLeadingPages = 64;
 
@@ -119,7 +117,7 @@ std::optional<std::uint64_t> OpusLengthFromPages(ByteSource& source) {
   const std::int64_t span = last->granule - *firstSample;
   if (span < head.pre_skip) return std::nullopt;
   const auto frames = static_cast<std::uint64_t>(span - head.pre_skip);
-  if (frames > source.Size() * kMostFramesPerByte) return std::nullopt;
+  if (frames > source.Size() * kOpusMostFramesPerByte) return std::nullopt;
   return frames;
 }
 

@@ -14,6 +14,9 @@ class ByteSource;
 
 // Opus decodes at this rate whatever the rate of what was encoded.
 inline constexpr std::uint32_t kOpusRate = 48000;
+// An Opus packet of a single byte decodes to at most 120 ms: no length that
+// promises more per byte of the file is believed.
+inline constexpr std::uint64_t kOpusMostFramesPerByte = 5760;
 
 // The length in 48 kHz frames that the Opus decoder of `source` reports, for
 // a file of one Opus stream whose pages, from the first to the first one

@@ -6,6 +6,7 @@
 #include "engine/bass.h"
 #include "engine/byte_source.h"
 #include "engine/exact_length.h"
+#include "engine/vorbis_length.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr std::uint32_t kCtypeOgg = BASS_CTYPE_STREAM_OGG;
 constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
-// A Vorbis packet of a single byte decodes to at most 4096 frames.
-constexpr std::uint64_t kMostFramesPerByte = 4096;
 constexpr std::size_t kCountFrames = 4096;
 
 size_t ReadCallback(void* buffer, size_t size, size_t count, void* handle) {
@@ -65,7 +64,7 @@ class VorbisDecoder final : public Decoder {
     // The length comes from the granule positions of the pages; where they
     // promise more than any Vorbis data of this size can hold, they are
     // damaged, and the length is what decodes.
-    length_ = total <= source_->Size() * kMostFramesPerByte ? total : CountDecodedFrames();
+    length_ = total <= source_->Size() * kVorbisMostFramesPerByte ? total : CountDecodedFrames();
     return *length_;
   }
 

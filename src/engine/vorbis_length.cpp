@@ -28,8 +28,6 @@ using ogg::Little32;
 using ogg::Packets;
 using ogg::Page;
 
-// The decoder trusts no length that promises more than this per byte.
-constexpr std::uint64_t kMostFramesPerByte = 4096;
 constexpr std::size_t kKeptSetups = 16;
 // Pages looked through for the first one that ends an audio packet.
 constexpr int kMostLeadingPages = 64;
@@ -196,7 +194,7 @@ std::optional<VorbisLength> VorbisLengthFromPages(ByteSource& source) {
   const std::optional<Page> last = ogg::LastPage(source, tail);
   if (!last || last->serial != serial || last->granule == -1) return std::nullopt;
   const std::int64_t frames = std::max<std::int64_t>(0, std::max<std::int64_t>(0, last->granule) - firstSample);
-  if (static_cast<std::uint64_t>(frames) > source.Size() * kMostFramesPerByte) return std::nullopt;
+  if (static_cast<std::uint64_t>(frames) > source.Size() * kVorbisMostFramesPerByte) return std::nullopt;
   return VorbisLength{static_cast<std::uint64_t>(frames), rate};
 }
 

@@ -12,6 +12,10 @@ namespace zefo::engine {
 
 class ByteSource;
 
+// A Vorbis packet of a single byte decodes to at most 4096 frames: no
+// length that promises more per byte of the file is believed.
+inline constexpr std::uint64_t kVorbisMostFramesPerByte = 4096;
+
 struct VorbisLength {
   std::uint64_t frames = 0;
   std::uint32_t rate = 0;

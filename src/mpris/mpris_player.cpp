@@ -68,7 +68,11 @@ MprisPlayer::MprisPlayer(Transport& transport, PlaylistModel& playlist, Hooks ho
   reported_ = SignalledProperties();
 }
 
-QStringList MprisPlayer::SupportedMimeTypes() { return DesktopEntryMimeTypes(); }
+QStringList MprisPlayer::SupportedMimeTypes() {
+  // The entry is built in: read once, not at every call of the property.
+  static const QStringList types = DesktopEntryMimeTypes();
+  return types;
+}
 
 void MprisPlayer::Raise() {
   if (hooks_.raise) RunGuarded(hooks_.raise);

@@ -52,6 +52,8 @@ bool MainWindows::Create() {
   splash_->ShowAtOnce();
   core_ = std::make_unique<PlayerCore>();
   opt_ = std::make_unique<TOpt>();
+  // Once a start: the moment to mend the user's desktop entry.
+  ZefoFileTypes(MyExts()).TidyDesktopEntry();
   tagEdit_ = std::make_unique<TTagEdit>();
   player_ = std::make_unique<TDarvPlayer>(*core_, *opt_);
   // Also from a box of the start-up, through the media controls' Quit.

@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -35,9 +34,7 @@ int ZefoStreams(const PrivatePulseServer& server) {
 
 TEST(ServerGoneProcess, TheMediaControlsSayPausedUntilAServerAnswersAndTheTrackGoesOn) {
   if (std::getenv("ZEFO_TEST_PULSE") == nullptr) GTEST_SKIP() << "ZEFO_TEST_PULSE names no PulseAudio server";
-  for (const char* tool : {"dbus-daemon", "playerctl", "pactl"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "no " << tool;
-  }
+  if (!test::HaveExecutables({"dbus-daemon", "playerctl", "pactl"})) GTEST_SKIP() << "no dbus-daemon, playerctl or pactl";
   PrivateBus bus;
   ASSERT_TRUE(bus.Start());
   PrivatePulseServer server(NewTempDir(QStringLiteral("pulse")));

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <csignal>
@@ -257,8 +256,7 @@ TEST_F(StartupOnX, SigtermDuringAStartUpBoxEndsTheProgram) {
 // and the program after it, as the Exit command does, instead of being
 // forgotten once the event loop begins.
 TEST_F(StartupOnX, MediaControlsQuitDuringAStartUpBoxEndsTheProgram) {
-  for (const char* tool : {"dbus-daemon", "dbus-send"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "no " << tool;
+  if (!test::HaveExecutables({"dbus-daemon", "dbus-send"})) GTEST_SKIP() << "no dbus-daemon or dbus-send";
   PrivateBus bus;
   ASSERT_TRUE(bus.Start());
   QProcessEnvironment env = bus.With(Env());

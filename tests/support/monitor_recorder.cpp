@@ -12,24 +12,17 @@ namespace {
 constexpr int kChannels = 2;
 constexpr std::size_t kChunkFrames = 128;
 constexpr std::size_t kFrameBytes = kChannels * sizeof(std::int16_t);
-constexpr std::uint32_t kKeeperLatencyBytes = 4 * kChunkFrames * kFrameBytes;
 
 }  // namespace
 
-MonitorRecorder::MonitorRecorder(const char* server, const char* sink) : chunk_(kChunkFrames * kChannels) {
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, kChannels};
-  int error = 0;
-  pa_buffer_attr keep{};
-  keep.maxlength = static_cast<std::uint32_t>(-1);
-  keep.tlength = kKeeperLatencyBytes;
-  keep.prebuf = static_cast<std::uint32_t>(-1);
-  keep.minreq = static_cast<std::uint32_t>(-1);
-  keeper_ = pa_simple_new(server, "zefo-monitor", PA_STREAM_PLAYBACK, sink, "keeper", &spec, nullptr, &keep, &error);
-  if (keeper_ == nullptr) {
-    error_ = pa_strerror(error);
+MonitorRecorder::MonitorRecorder(const char* server, const char* sink)
+    : keeper_(server, sink, kRate, kChunkFrames), chunk_(kChunkFrames * kChannels) {
+  if (!keeper_.Ok()) {
+    error_ = keeper_.Error();
     return;
   }
-  keeperThread_ = std::thread(&MonitorRecorder::KeepSinkLatencyLow, this);
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, kChannels};
+  int error = 0;
 
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -65,17 +58,7 @@ bool MonitorRecorder::Settle() {
 }
 
 MonitorRecorder::~MonitorRecorder() {
-  quit_ = true;
-  if (keeperThread_.joinable()) keeperThread_.join();
-  if (keeper_ != nullptr) pa_simple_free(keeper_);
   if (pa_ != nullptr) pa_simple_free(pa_);
-}
-
-void MonitorRecorder::KeepSinkLatencyLow() {
-  const std::vector<std::int16_t> silence(kChunkFrames * kChannels);
-  int error = 0;
-  while (!quit_ && pa_simple_write(keeper_, silence.data(), silence.size() * sizeof(std::int16_t), &error) == 0) {
-  }
 }
 
 double MonitorRecorder::FrameNow() {

@@ -14,14 +14,14 @@
 // as long as it records, and the constructor returns once the recording
 // keeps pace with that.
 
+#include "sink_latency_keeper.h"
+
 #include <pulse/simple.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zefo::test {
@@ -71,14 +71,11 @@ class MonitorRecorder {
   // The loudest channel of the frame at `index` in the last chunk.
   int Level(std::size_t index) const;
 
-  void KeepSinkLatencyLow();
   // Reads until the captured frames arrive as they are played, shortly after.
   bool Settle();
 
+  SinkLatencyKeeper keeper_;
   pa_simple* pa_ = nullptr;
-  pa_simple* keeper_ = nullptr;  // the silence that keeps the sink's latency low
-  std::atomic<bool> quit_{false};
-  std::thread keeperThread_;
   std::string error_;
   std::vector<std::int16_t> chunk_;
   std::uint64_t framesRead_ = 0;

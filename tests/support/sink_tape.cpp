@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SinkTape: pa_simple on the sink's monitor, read on a thread, with a
-// low-latency silence keeping the sink from rendering ahead.
+// SinkTape: pa_simple on the sink's monitor, read on a thread, with
+// SinkLatencyKeeper keeping the sink from rendering ahead.
 
 #include "sink_tape.h"
 
@@ -17,21 +17,14 @@ constexpr std::size_t kFrameBytes = kChannels * sizeof(std::int16_t);
 
 }  // namespace
 
-SinkTape::SinkTape(const std::string& server, const std::string& sink) {
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, kChannels};
-  int error = 0;
-  pa_buffer_attr keep{};
-  keep.maxlength = static_cast<std::uint32_t>(-1);
-  keep.tlength = static_cast<std::uint32_t>(4 * kChunkFrames * kFrameBytes);
-  keep.prebuf = static_cast<std::uint32_t>(-1);
-  keep.minreq = static_cast<std::uint32_t>(-1);
-  keeper_ = pa_simple_new(server.c_str(), "zefo-tape", PA_STREAM_PLAYBACK, sink.c_str(), "keeper", &spec, nullptr,
-                          &keep, &error);
-  if (keeper_ == nullptr) {
-    error_ = pa_strerror(error);
+SinkTape::SinkTape(const std::string& server, const std::string& sink)
+    : keeper_(server.c_str(), sink.c_str(), kRate, kChunkFrames) {
+  if (!keeper_.Ok()) {
+    error_ = keeper_.Error();
     return;
   }
-  keeperThread_ = std::thread(&SinkTape::KeepSinkLatencyLow, this);
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, kChannels};
+  int error = 0;
 
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -67,9 +60,7 @@ SinkTape::SinkTape(const std::string& server, const std::string& sink) {
 SinkTape::~SinkTape() {
   quit_ = true;
   if (recordThread_.joinable()) recordThread_.join();
-  if (keeperThread_.joinable()) keeperThread_.join();
   if (monitor_ != nullptr) pa_simple_free(monitor_);
-  if (keeper_ != nullptr) pa_simple_free(keeper_);
 }
 
 std::vector<std::int16_t> SinkTape::Left() {
@@ -86,13 +77,6 @@ void SinkTape::Record() {
     for (std::size_t i = 0; i < kChunkFrames; ++i) left_.push_back(chunk[i * kChannels]);
   }
   recording_ = false;
-}
-
-void SinkTape::KeepSinkLatencyLow() {
-  const std::vector<std::int16_t> silence(kChunkFrames * kChannels);
-  int error = 0;
-  while (!quit_ && pa_simple_write(keeper_, silence.data(), silence.size() * sizeof(std::int16_t), &error) == 0) {
-  }
 }
 
 }  // namespace zefo::test

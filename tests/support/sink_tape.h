@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "sink_latency_keeper.h"
+
 #include <pulse/simple.h>
 
 #include <atomic>
@@ -37,15 +39,13 @@ class SinkTape {
 
  private:
   void Record();
-  void KeepSinkLatencyLow();
 
+  SinkLatencyKeeper keeper_;
   pa_simple* monitor_ = nullptr;
-  pa_simple* keeper_ = nullptr;
   bool ok_ = false;
   std::string error_;
   std::atomic<bool> quit_{false};
   std::atomic<bool> recording_{false};
-  std::thread keeperThread_;
   std::thread recordThread_;
   std::mutex mutex_;  // guards left_
   std::vector<std::int16_t> left_;

@@ -175,8 +175,12 @@ bool RegStore::KeepAsideLocked() {
 QString RegStore::EnsureFolder() const {
   const QString folder = QFileInfo(path_).absolutePath();
   const QByteArray name = QFile::encodeName(folder);
-  if (CheckOwnFolder(name).status == OwnFolder::Status::Missing) QDir().mkpath(QFileInfo(folder).absolutePath());
-  const OwnFolder own = MakeOwnFolder(name);
+  // The check narrows a folder others may write; its result says so.
+  OwnFolder own = CheckOwnFolder(name);
+  if (own.status == OwnFolder::Status::Missing) {
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    own = MakeOwnFolder(name);
+  }
   if (own.status != OwnFolder::Status::Own)
     return QStringLiteral("its folder %1 is not the user's own: %2").arg(folder, QString::fromLocal8Bit(own.reason));
   if (own.narrowed) qCWarning(LogSettings, "others may no longer write the settings folder %s", qUtf8Printable(folder));

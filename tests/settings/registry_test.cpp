@@ -282,6 +282,25 @@ TEST(Registry, AStoreFolderOfAnotherUserIsNotWritten) {
   EXPECT_EQ(QDir(config + "/zefo").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A settings folder of the user's that others may write is narrowed before
+// the store is written into it, and the log says so once.
+TEST(Registry, AStoreFolderOthersMayWriteIsNarrowedAndSaid) {
+  const QString config = test::NewTempDir("cfg");
+  ASSERT_TRUE(QDir().mkdir(config + "/zefo"));
+  const QByteArray folder = QFile::encodeName(config + "/zefo");
+  ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+  const test::RecordedLog log;
+  ASSERT_TRUE(MakeRegKey(RegKey));
+  EXPECT_TRUE(WriteRegStr(RegKey, "x", "1"));
+  EXPECT_TRUE(WriteRegStr(RegKey, "y", "2"));
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0022, 0u);
+  const QString lines = log.Lines().join('\n');
+  EXPECT_EQ(log.Lines().filter("others may no longer write the settings folder").size(), 1) << lines.toStdString();
+}
+
 // A disk that cannot take the new store (a file size limit, and where a file
 // system can be mounted a full one): the change is refused, the old file
 // stays byte for byte with no temporary file beside it, and the failure is

@@ -47,7 +47,8 @@ namespace {
 // ZEFO_BENCH_ZEFO names another build's zefo, to compare two builds.
 const QString kZefo = qEnvironmentVariable("ZEFO_BENCH_ZEFO", QStringLiteral(ZEFO_EXECUTABLE));
 
-// Starts `program` and runs the event loop until it has ended.
+// Starts `program` and runs the event loop until it has ended: its exit
+// code, or -1 when it did not end normally or its hand-off went unanswered.
 int RunToEnd(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
   QProcess process;
   process.setProcessEnvironment(env);
@@ -56,6 +57,9 @@ int RunToEnd(const QString& program, const QStringList& args, const QProcessEnvi
   QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
   process.start(program, args);
   if (process.state() != QProcess::NotRunning) loop.exec();
+  // A second start that gave up waiting for the reply still ends with 0; its
+  // time would be the reply timeout, not the hand-off's.
+  if (process.readAllStandardError().contains("did not answer the hand-off")) return -1;
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 

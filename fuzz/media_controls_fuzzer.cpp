@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -107,6 +109,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                                                        zefo::MprisPlayer::Hooks{});
   const QString dir = QDir::tempPath() + QStringLiteral("/zefo-fuzz-media-controls-%1").arg(QCoreApplication::applicationPid());
   QDir().mkpath(dir);
+  static const std::string made = dir.toStdString();
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(made, ignored);
+  });
   for (const char* name : {"a.wav", "b.wav"}) {
     QFile file(dir + u'/' + QLatin1String(name));
     ZEFO_FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(SilentWav(8000 * 3)) > 0);

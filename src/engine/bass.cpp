@@ -123,7 +123,8 @@ float ProbeSourceSeconds(std::unique_ptr<engine::ByteSource> source) {
   if (!source) return -1.0f;
   // Plain Ogg Vorbis and Opus files are measured from their pages; the
   // decoder's set-up would cost many times more.
-  const engine::Container container = engine::SniffContent(*source).container;
+  const engine::Sniffed sniffed = engine::SniffContent(*source);
+  const engine::Container container = sniffed.container;
   if (container == engine::Container::OggVorbis) {
     if (const std::optional<engine::VorbisLength> length = engine::VorbisLengthFromPages(*source))
       return static_cast<float>(static_cast<double>(length->frames) / length->rate);
@@ -133,7 +134,7 @@ float ProbeSourceSeconds(std::unique_ptr<engine::ByteSource> source) {
       return static_cast<float>(static_cast<double>(*frames) / engine::kOpusRate);
     source->Seek(0, SEEK_SET);
   }
-  const std::unique_ptr<engine::Decoder> decoder = engine::OpenDecoder(std::move(source));
+  const std::unique_ptr<engine::Decoder> decoder = engine::OpenDecoder(std::move(source), sniffed);
   if (!decoder) return -1.0f;
   // As BASS_StreamGetLength and BASS_ChannelBytes2Seconds compute it.
   return static_cast<float>(static_cast<double>(decoder->LengthFrames()) / decoder->Format().rate);

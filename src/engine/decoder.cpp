@@ -20,6 +20,11 @@ constexpr std::uint32_t kCtypeMpegLayer[4] = {0, BASS_CTYPE_STREAM_MP1, BASS_CTY
 std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source) {
   if (!source) return nullptr;
   const Sniffed sniffed = SniffContent(*source);
+  return OpenDecoder(std::move(source), sniffed);
+}
+
+std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, const Sniffed& sniffed) {
+  if (!source) return nullptr;
   switch (sniffed.container) {
     case Container::Wave:
       return OpenWaveDecoder(std::move(source));

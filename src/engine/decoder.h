@@ -41,7 +41,11 @@ class Decoder {
   virtual bool Seek(std::uint64_t frame) = 0;
 };
 
+struct Sniffed;
+
 // Chooses the decoder by the content; nullptr when none takes the data.
 std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source);
+// The same for a source already sniffed (SniffContent) and at its start.
+std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, const Sniffed& sniffed);
 
 }  // namespace zefo::engine

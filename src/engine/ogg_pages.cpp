@@ -58,6 +58,17 @@ bool ReadAt(ByteSource& source, std::uint64_t at, std::size_t size, std::vector<
   return true;
 }
 
+// The size (header and body) of the page whose header starts at `bytes`,
+// when its header and lacing values lie within the `available` bytes.
+std::optional<std::size_t> PageBytes(const unsigned char* bytes, std::size_t available) {
+  if (available < kPageHeaderBytes) return std::nullopt;
+  const std::size_t headerBytes = kPageHeaderBytes + bytes[26];
+  if (available < headerBytes) return std::nullopt;
+  std::size_t size = headerBytes;
+  for (std::size_t i = kPageHeaderBytes; i < headerBytes; ++i) size += bytes[i];
+  return size;
+}
+
 // The page that ends `chunk` (with its offset in the chunk), when LastPage's
 // forward search through the chunk is sure to end with it: it is found from
 // the end and only its checksum is checked, and no capture pattern before it
@@ -67,19 +78,13 @@ std::optional<Page> PageTheSearchEndsWith(const std::vector<unsigned char>& chun
   const std::size_t length = chunk.size();
   if (length < kPageHeaderBytes) return std::nullopt;
   const unsigned char* const bytes = chunk.data();
-  const auto pageBytesAt = [bytes](std::size_t at) {
-    std::size_t size = kPageHeaderBytes + bytes[at + 26];
-    for (std::size_t i = kPageHeaderBytes; i < kPageHeaderBytes + bytes[at + 26]; ++i) size += bytes[at + i];
-    return size;
-  };
   std::optional<Page> ending;
   std::size_t start = 0;
   for (std::size_t at = length - kPageHeaderBytes + 1; at-- > 0 && !ending;) {
     const void* found = ::memrchr(bytes, 'O', at + 1);
     if (found == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
-    if (std::memcmp(bytes + at, "OggS", 4) != 0 || length - at < kPageHeaderBytes + bytes[at + 26]) continue;
-    if (pageBytesAt(at) != length - at) continue;
+    if (std::memcmp(bytes + at, "OggS", 4) != 0 || PageBytes(bytes + at, length - at) != length - at) continue;
     ending = ParsePage(bytes + at, length - at);
     start = at;
   }
@@ -88,10 +93,9 @@ std::optional<Page> PageTheSearchEndsWith(const std::vector<unsigned char>& chun
   for (const void* found = std::memchr(bytes, 'O', start); found != nullptr;) {
     const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
     if (std::memcmp(bytes + at, "OggS", 4) == 0) {
-      if (length - at < kPageHeaderBytes + bytes[at + 26]) return std::nullopt;
-      const std::size_t size = pageBytesAt(at);
-      if (length - at < size) return std::nullopt;
-      if (at + size > start && ParsePage(bytes + at, length - at)) return std::nullopt;
+      const std::optional<std::size_t> size = PageBytes(bytes + at, length - at);
+      if (!size || length - at < *size) return std::nullopt;
+      if (at + *size > start && ParsePage(bytes + at, length - at)) return std::nullopt;
     }
     found = std::memchr(bytes + at + 1, 'O', start - at - 1);
   }
@@ -106,14 +110,11 @@ std::uint32_t Little32(const unsigned char* b) {
 
 std::optional<Page> ParsePage(const unsigned char* bytes, std::size_t available) {
   if (available < kPageHeaderBytes || std::memcmp(bytes, "OggS", 4) != 0) return std::nullopt;
+  const std::optional<std::size_t> size = PageBytes(bytes, available);
+  if (!size || available < *size) return std::nullopt;
   Page page;
   page.segments = bytes[26];
-  const std::size_t headerBytes = kPageHeaderBytes + static_cast<std::size_t>(page.segments);
-  if (available < headerBytes) return std::nullopt;
-  std::size_t bodyBytes = 0;
-  for (int i = 0; i < page.segments; ++i) bodyBytes += bytes[kPageHeaderBytes + static_cast<std::size_t>(i)];
-  page.size = headerBytes + bodyBytes;
-  if (available < page.size) return std::nullopt;
+  page.size = *size;
   unsigned char header[kPageHeaderBytes];
   std::memcpy(header, bytes, kPageHeaderBytes);
   std::memset(header + 22, 0, 4);
@@ -130,7 +131,7 @@ std::optional<Page> ParsePage(const unsigned char* bytes, std::size_t available)
   page.serial = Little32(bytes + 14);
   page.sequence = Little32(bytes + 18);
   page.lacing = bytes + kPageHeaderBytes;
-  page.body = bytes + headerBytes;
+  page.body = page.lacing + page.segments;
   return page;
 }
 
@@ -139,10 +140,9 @@ std::optional<Page> PageReader::Next() {
   std::optional<Page> page = ParsePage(head_.data(), head_.size());
   if (!page && head_.size() >= kPageHeaderBytes && std::memcmp(head_.data(), "OggS", 4) == 0) {
     // A page larger than the first read: read it whole.
-    const std::size_t headerBytes = kPageHeaderBytes + head_[26];
-    std::size_t size = headerBytes;
-    for (std::size_t i = kPageHeaderBytes; i < headerBytes && i < head_.size(); ++i) size += head_[i];
-    if (size > head_.size() && ReadAt(source_, at_, size, head_)) page = ParsePage(head_.data(), head_.size());
+    const std::optional<std::size_t> size = PageBytes(head_.data(), head_.size());
+    if (size && *size > head_.size() && ReadAt(source_, at_, *size, head_))
+      page = ParsePage(head_.data(), head_.size());
   }
   if (!page) return std::nullopt;
   page->at = at_;
@@ -185,11 +185,8 @@ std::optional<Page> LastPage(ByteSource& source, std::vector<unsigned char>& tai
     std::optional<Page> last;
     for (std::size_t at = 0; length - at >= kPageHeaderBytes;) {
       if (std::memcmp(tail.data() + at, "OggS", 4) == 0) {
-        const std::size_t headerBytes = kPageHeaderBytes + tail[at + 26];
-        if (length - at < headerBytes) break;
-        std::size_t pageBytes = headerBytes;
-        for (std::size_t i = kPageHeaderBytes; i < headerBytes; ++i) pageBytes += tail[at + i];
-        if (length - at < pageBytes) break;
+        const std::optional<std::size_t> pageBytes = PageBytes(tail.data() + at, length - at);
+        if (!pageBytes || length - at < *pageBytes) break;
         if (std::optional<Page> page = ParsePage(tail.data() + at, length - at)) {
           page->at = begin + at;
           last = page;

@@ -68,26 +68,18 @@ std::optional<std::uint64_t> OpusLengthFromPages(ByteSource& source) {
 
   // The first sample: the granule position of the first page that ends an
   // audio packet, less what the packets it ends last.
-  std::vector<unsigned char> packet;
-  bool inPacket = false;
+  ogg::Packets audio;
   std::optional<std::int64_t> firstSample;
   for (int n = 0; n < kMostLeadingPages && !firstSample; ++n) {
     page = pages.Next();
-    if (!page || page->serial != serial || page->first || page->sequence != ++sequence ||
-        page->continued != inPacket)
-      return std::nullopt;
+    if (!page || page->serial != serial || page->first || page->sequence != ++sequence) return std::nullopt;
+    audio.done.clear();
+    if (!ogg::Gather(*page, audio)) return std::nullopt;
     std::int64_t frames = 0;
     int counted = 0;
     bool lastCounted = false;
-    const unsigned char* data = page->body;
-    for (int i = 0; i < page->segments; ++i) {
-      const std::size_t length = page->lacing[i];
-      packet.insert(packet.end(), data, data + length);
-      data += length;
-      inPacket = length == 255;
-      if (inPacket) continue;
+    for (const std::vector<unsigned char>& packet : audio.done) {
       const int packetFrames = PacketFrames(packet);
-      packet.clear();
       lastCounted = packetFrames > 0;
       if (lastCounted) {
         frames += packetFrames;
@@ -97,7 +89,7 @@ std::optional<std::uint64_t> OpusLengthFromPages(ByteSource& source) {
     if (counted == 0) continue;
     // Only the packet that ends the page carries its granule position (and
     // its end-of-stream mark); opusfile refuses a first page without one.
-    if (!lastCounted || inPacket || page->granule < 0) return std::nullopt;
+    if (!lastCounted || audio.inPacket || page->granule < 0) return std::nullopt;
     if (page->granule >= frames) {
       firstSample = page->granule - frames;
     } else if (page->last && page->granule >= head.pre_skip) {
